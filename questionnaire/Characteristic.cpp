@@ -1,0 +1,85 @@
+#include "questionnaire/Characteristic.h"
+
+#include "questionnaire/TextBuffer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString Characteristic::initialText()
+{
+    return u"Характеристика\n\n"_s;
+}
+
+QString Characteristic::suggestedFileName(const StudentRecord &record)
+{
+    QString name = record.Surname + u'_' + record.FirstName + u'_' + record.Patronymic + u".doc"_s;
+    // A pupil's name must never lead the file out of the folder the teacher
+    // picks, nor hold what Windows or Linux refuse in a file name.
+    static const QString forbidden = u"/\\:*?\"<>|"_s;
+    for (QChar &character : name) {
+        if (forbidden.contains(character) || character.category() == QChar::Other_Control)
+            character = u'_';
+    }
+    return name;
+}
+
+Characteristic::Characteristic(TextBuffer &buffer)
+    : m_buffer(buffer)
+{
+}
+
+QString Characteristic::text() const
+{
+    return m_buffer.text();
+}
+
+QString Characteristic::appendLine(const QString &line)
+{
+    // A text ending in a line break gets the line and a break after it; when
+    // the teacher left text on the last line, the new line goes below it.
+    const bool endsWithBreak = m_buffer.length() == 0 || m_buffer.tail(1) == u"\n"_s;
+    const QString appended = endsWithBreak ? line + u'\n' : u'\n' + line;
+    m_buffer.append(appended);
+    return appended;
+}
+
+bool Characteristic::removeAppended(const QString &appended)
+{
+    if (appended.isEmpty() || m_buffer.length() < appended.size()
+        || m_buffer.tail(appended.size()) != appended)
+        return false;
+    m_buffer.chop(appended.size());
+    return true;
+}
+
+void Characteristic::appendOpeningLines(const StudentRecord &record)
+{
+    if (record.sex == StudentRecord::Sex::Girl) {
+        appendLine(u"учащейся "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname
+                   + u"(ой) "_s + record.FirstName + u"(и,ы) "_s + record.Patronymic + u"(ы) "_s
+                   + record.BirthYear + u" года рождения."_s);
+        appendLine(u"Проживающая по адресу: "_s + record.Address + u"."_s);
+    } else {
+        appendLine(u"учащегося "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname
+                   + u"(а) "_s + record.FirstName + u"(а,я) "_s + record.Patronymic + u"а "_s
+                   + record.BirthYear + u" года рождения."_s);
+        appendLine(u"Проживающий по адресу: "_s + record.Address + u"."_s);
+    }
+    appendLine(u"Обучается в данной школе с __ класса. "_s);
+}
+
+bool Characteristic::appendClosingLines(const StudentRecord &record)
+{
+    if (m_closingAppended)
+        return false;
+    appendLine(QString());
+    appendLine(u"Директор школы:        / "_s + record.Director + u" /"_s);
+    appendLine(u"Классный руководитель:        / "_s + record.Teacher + u" /"_s);
+    appendLine(u"дата __________"_s);
+    m_closingAppended = true;
+    return true;
+}
+
+bool Characteristic::hasClosingLines() const
+{
+    return m_closingAppended;
+}

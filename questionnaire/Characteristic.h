@@ -1,0 +1,36 @@
+#pragma once
+
+#include "student/StudentRecord.h"
+
+#include <QString>
+
+class TextBuffer;
+
+// The characteristic: the text the teacher signs. The program only ever adds
+// whole lines at the end; the teacher may edit anything in between.
+class Characteristic
+{
+public:
+    // The text before the questionnaire starts: a title line and an empty line.
+    static QString initialText();
+    // Surname_FirstName_Patronymic.doc, made safe to use as a bare file name.
+    static QString suggestedFileName(const StudentRecord &record);
+
+    explicit Characteristic(TextBuffer &buffer);
+
+    QString text() const;
+
+    // Adds line as the new last line and returns exactly what was added, so
+    // that it can be taken out again while the text still ends with it.
+    QString appendLine(const QString &line);
+    bool removeAppended(const QString &appended);
+
+    void appendOpeningLines(const StudentRecord &record);
+    // The signature lines go in once; later calls add nothing and return false.
+    bool appendClosingLines(const StudentRecord &record);
+    bool hasClosingLines() const;
+
+private:
+    TextBuffer &m_buffer;
+    bool m_closingAppended = false;
+};

@@ -1,0 +1,152 @@
+#include "questionnaire/Questionnaire.h"
+
+#include "questionnaire/Catalogue.h"
+#include "questionnaire/Characteristic.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const int lastQuestion = Catalogue::questionCount;
+}
+
+Questionnaire::Questionnaire() = default;
+
+void Questionnaire::start(const StudentRecord &record, Characteristic &characteristic)
+{
+    m_record = record;
+    m_characteristic = &characteristic;
+    m_questionIndex = 1;
+    m_questionsLeft = lastQuestion;
+    m_forwardEnabled = true;
+    m_backEnabled = false;
+    m_appendedByQuestion.fill(QString());
+
+    const bool girl = record.sex == StudentRecord::Sex::Girl;
+    m_pronoun = girl ? u"она"_s : u"он"_s;
+    m_possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
+    m_childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;
+
+    characteristic.appendOpeningLines(record);
+    show(1);
+}
+
+void Questionnaire::Next(int checkedOption)
+{
+    const int number = m_questionIndex;
+    if (!m_characteristic || number < 1 || number > lastQuestion)
+        return;
+    if (number == 2)
+        m_backEnabled = true;
+
+    m_appendedByQuestion[number].clear();
+    const Question &question = Catalogue::question(number);
+    if (checkedOption >= 1 && checkedOption <= 5) {
+        const Question::Option &option = question.options[checkedOption - 1];
+        if (option.tested && option.line)
+            m_appendedByQuestion[number] = m_characteristic->appendLine(option.line->evaluate(context()));
+    }
+
+    if (number < lastQuestion)
+        show(number + 1);
+    else
+        m_forwardEnabled = false;
+}
+
+void Questionnaire::forward(int checkedOption)
+{
+    if (!m_forwardEnabled || m_questionIndex < 1 || m_questionIndex > lastQuestion)
+        return;
+    Next(checkedOption);
+    ++m_questionIndex;
+    // The counter counts the question on screen as still to answer.
+    m_questionsLeft = static_cast<quint8>(lastQuestion + 1 - m_questionIndex);
+}
+
+void Questionnaire::back()
+{
+    if (!m_backEnabled || m_questionIndex <= 1)
+        return;
+    m_forwardEnabled = true;
+    --m_questionIndex;
+    m_questionsLeft = static_cast<quint8>(lastQuestion + 1 - m_questionIndex);
+    // The earlier answer is taken out only while nothing was written after it.
+    QString &appended = m_appendedByQuestion[m_questionIndex];
+    m_characteristic->removeAppended(appended);
+    appended.clear();
+    show(m_questionIndex);
+    if (m_questionIndex == 1)
+        m_backEnabled = false;
+}
+
+void Questionnaire::show(int questionNumber)
+{
+    const Question &question = Catalogue::question(questionNumber);
+    m_shownQuestion = questionNumber;
+    m_heading = question.heading;
+    const Recipe::Context values = context();
+    for (int slot = 0; slot < 5; ++slot)
+        m_optionTexts[slot] = question.options[slot].shownText.evaluate(values);
+}
+
+Recipe::Context Questionnaire::context() const
+{
+    return Recipe::Context{m_record.FirstName, m_pronoun, m_possessivePhrase, m_childNoun, m_optionTexts};
+}
+
+quint8 Questionnaire::QuestionIndex() const
+{
+    return m_questionIndex;
+}
+
+quint8 Questionnaire::QuestionsLeft() const
+{
+    return m_questionsLeft;
+}
+
+QString Questionnaire::counterText() const
+{
+    return u"осталось вопросов "_s + QString::number(m_questionsLeft);
+}
+
+int Questionnaire::shownQuestion() const
+{
+    return m_shownQuestion;
+}
+
+const QString &Questionnaire::heading() const
+{
+    return m_heading;
+}
+
+const QString &Questionnaire::OptionText(int option) const
+{
+    static const QString none;
+    if (option < 1 || option > 5)
+        return none;
+    return m_optionTexts[option - 1];
+}
+
+bool Questionnaire::forwardEnabled() const
+{
+    return m_forwardEnabled;
+}
+
+bool Questionnaire::backEnabled() const
+{
+    return m_backEnabled;
+}
+
+const QString &Questionnaire::Pronoun() const
+{
+    return m_pronoun;
+}
+
+const QString &Questionnaire::PossessivePhrase() const
+{
+    return m_possessivePhrase;
+}
+
+const QString &Questionnaire::ChildNoun() const
+{
+    return m_childNoun;
+}

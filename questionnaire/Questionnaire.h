@@ -1,0 +1,69 @@
+#pragma once
+
+#include "questionnaire/Recipe.h"
+#include "student/StudentRecord.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class Characteristic;
+struct Question;
+
+// The questionnaire of one pupil: which question is on screen, its texts, and
+// the lines its answers add to the characteristic. The window binds its
+// labels and buttons to this state and reports which option is checked.
+class Questionnaire
+{
+public:
+    static constexpr int noOption = 0;
+
+    Questionnaire();
+
+    // Chooses the sex words, writes the opening lines and shows question 1.
+    void start(const StudentRecord &record, Characteristic &characteristic);
+
+    // The step routine: records the answer to question QuestionIndex (the
+    // checked option, 1 to 5, or noOption) and shows the following question.
+    // Leaves QuestionIndex as it is; does nothing outside questions 1 to 32.
+    void Next(int checkedOption);
+    // The forward button: Next, then on to the following question.
+    void forward(int checkedOption);
+    // The back button: returns to the previous question with its own texts,
+    // taking out the line its earlier answer added if nothing followed it.
+    void back();
+
+    quint8 QuestionIndex() const;
+    quint8 QuestionsLeft() const;
+    QString counterText() const;
+    // The number of the question whose texts are on screen.
+    int shownQuestion() const;
+    const QString &heading() const;
+    const QString &OptionText(int option) const;
+    bool forwardEnabled() const;
+    bool backEnabled() const;
+
+    const QString &Pronoun() const;
+    const QString &PossessivePhrase() const;
+    const QString &ChildNoun() const;
+
+private:
+    void show(int questionNumber);
+    Recipe::Context context() const;
+
+    StudentRecord m_record;
+    Characteristic *m_characteristic = nullptr;
+    quint8 m_questionIndex = 0;
+    quint8 m_questionsLeft = 0;
+    int m_shownQuestion = 0;
+    QString m_heading;
+    std::array<QString, 5> m_optionTexts;
+    QString m_pronoun;
+    QString m_possessivePhrase;
+    QString m_childNoun;
+    bool m_forwardEnabled = true;
+    bool m_backEnabled = false;
+    // What each question's answer added, indexed by question number.
+    std::array<QString, 33> m_appendedByQuestion;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// A text built by joining pieces in order, with nothing inserted between them:
+// literals, the pupil's given name, the sex words of the questionnaire, and the
+// option texts of the question being answered.
+class Recipe
+{
+public:
+    enum class PieceKind { Literal, FirstName, Pronoun, PossessivePhrase, ChildNoun, OptionText };
+
+    struct Piece
+    {
+        PieceKind kind = PieceKind::Literal;
+        QString literal;  // for Literal
+        int option = 0;   // 1 to 5, for OptionText
+
+        bool operator==(const Piece &other) const = default;
+    };
+
+    // The values a recipe is evaluated with.
+    struct Context
+    {
+        QString firstName;
+        QString pronoun;
+        QString possessivePhrase;
+        QString childNoun;
+        std::array<QString, 5> optionTexts;
+    };
+
+    Recipe() = default;
+    Recipe(std::initializer_list<Piece> pieces);
+
+    static Piece literal(const QString &text);
+    static Piece firstName();
+    static Piece pronoun();
+    static Piece possessivePhrase();
+    static Piece childNoun();
+    static Piece optionText(int option);
+
+    QString evaluate(const Context &context) const;
+    const QList<Piece> &pieces() const;
+    bool usesKind(PieceKind kind) const;
+
+    bool operator==(const Recipe &other) const = default;
+
+private:
+    QList<Piece> m_pieces;
+};

@@ -1,0 +1,3 @@
+#include "questionnaire/TextBuffer.h"
+
+TextBuffer::~TextBuffer() = default;

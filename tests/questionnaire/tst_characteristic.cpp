@@ -1,0 +1,299 @@
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicFile.h"
+#include "questionnaire/StringTextBuffer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+StudentRecord fullRecord(StudentRecord::Sex sex)
+{
+    StudentRecord record;
+    record.School = u"МОУ СОШ № 2"_s;
+    record.Teacher = u"Петрова И. В."_s;
+    record.Director = u"Сидоров П. П."_s;
+    record.Grade = u"10 б"_s;
+    record.BirthYear = u"2009"_s;
+    record.Address = u"д. Ключи, ул. Школьная, 7"_s;
+    record.Surname = u"Смирнов"_s;
+    record.FirstName = u"Иван"_s;
+    record.Patronymic = u"Петрович"_s;
+    record.sex = sex;
+    return record;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCharacteristic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openingAndClosingLines_data();
+    void openingAndClosingLines();
+    void closingLinesGoInOnce();
+    void appendRule_data();
+    void appendRule();
+    void removeAppendedOnlyWhileTheTextEndsWithIt();
+    void suggestedFileName_data();
+    void suggestedFileName();
+    void encoding();
+    void unstorableCharacters_data();
+    void unstorableCharacters();
+    void savingReplacesAnExistingFile();
+    void refusedSaveLeavesTheOldFile_data();
+    void refusedSaveLeavesTheOldFile();
+    void interruptedWriteLeavesTheOldFile();
+};
+
+void TestCharacteristic::openingAndClosingLines_data()
+{
+    QTest::addColumn<StudentRecord>("record");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a girl's lines carry the bracketed endings")
+        << fullRecord(StudentRecord::Sex::Girl)
+        << u"Характеристика\n\n"
+           u"учащейся 10 б класса МОУ СОШ № 2 Смирнов(ой) Иван(и,ы) Петрович(ы) 2009 года рождения.\n"
+           u"Проживающая по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"Обучается в данной школе с __ класса. \n"
+           u"\n"
+           u"Директор школы:        / Сидоров П. П. /\n"
+           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"дата __________\n"_s;
+    QTest::newRow("a boy's patronymic gets a plain ending")
+        << fullRecord(StudentRecord::Sex::Boy)
+        << u"Характеристика\n\n"
+           u"учащегося 10 б класса МОУ СОШ № 2 Смирнов(а) Иван(а,я) Петровича 2009 года рождения.\n"
+           u"Проживающий по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"Обучается в данной школе с __ класса. \n"
+           u"\n"
+           u"Директор школы:        / Сидоров П. П. /\n"
+           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"дата __________\n"_s;
+    StudentRecord empty;
+    empty.sex = StudentRecord::Sex::Girl;
+    QTest::newRow("an empty record leaves the literal pieces alone")
+        << empty
+        << u"Характеристика\n\n"
+           u"учащейся  класса  (ой) (и,ы) (ы)  года рождения.\n"
+           u"Проживающая по адресу: .\n"
+           u"Обучается в данной школе с __ класса. \n"
+           u"\n"
+           u"Директор школы:        /  /\n"
+           u"Классный руководитель:        /  /\n"
+           u"дата __________\n"_s;
+}
+
+void TestCharacteristic::openingAndClosingLines()
+{
+    QFETCH(StudentRecord, record);
+    StringTextBuffer buffer(Characteristic::initialText());
+    Characteristic characteristic(buffer);
+    characteristic.appendOpeningLines(record);
+    QVERIFY(characteristic.appendClosingLines(record));
+    QTEST(characteristic.text(), "expected");
+}
+
+void TestCharacteristic::closingLinesGoInOnce()
+{
+    const StudentRecord record = fullRecord(StudentRecord::Sex::Boy);
+    StringTextBuffer buffer(Characteristic::initialText());
+    Characteristic characteristic(buffer);
+    QVERIFY(!characteristic.hasClosingLines());
+    QVERIFY(characteristic.appendClosingLines(record));
+    const QString once = buffer.text();
+    QVERIFY(!characteristic.appendClosingLines(record));
+    QCOMPARE(buffer.text(), once);
+    QVERIFY(characteristic.hasClosingLines());
+}
+
+void TestCharacteristic::appendRule_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a text ending in a break gets the line and a break")
+        << u"Характеристика\n\n"_s << u"Характеристика\n\nстрока\n"_s;
+    QTest::newRow("text typed on the last line stays, the line goes below it")
+        << u"Характеристика\n\nсвоё"_s << u"Характеристика\n\nсвоё\nстрока"_s;
+    QTest::newRow("an emptied memo gets the line and a break")
+        << QString() << u"строка\n"_s;
+}
+
+void TestCharacteristic::appendRule()
+{
+    QFETCH(QString, before);
+    StringTextBuffer buffer(before);
+    Characteristic characteristic(buffer);
+    const QString appended = characteristic.appendLine(u"строка"_s);
+    QTEST(buffer.text(), "after");
+    QCOMPARE(before + appended, buffer.text());
+}
+
+void TestCharacteristic::removeAppendedOnlyWhileTheTextEndsWithIt()
+{
+    StringTextBuffer buffer(u"Характеристика\n\n"_s);
+    Characteristic characteristic(buffer);
+    const QString appended = characteristic.appendLine(u"строка"_s);
+    buffer.append(u"ещё"_s);
+    QVERIFY(!characteristic.removeAppended(appended));
+    QCOMPARE(buffer.text(), u"Характеристика\n\nстрока\nещё"_s);
+    buffer.chop(3);
+    QVERIFY(characteristic.removeAppended(appended));
+    QCOMPARE(buffer.text(), u"Характеристика\n\n"_s);
+    QVERIFY(!characteristic.removeAppended(QString()));
+}
+
+void TestCharacteristic::suggestedFileName_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("patronymic");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the three names joined by underscores")
+        << u"Смирнов"_s << u"Иван"_s << u"Петрович"_s << u"Смирнов_Иван_Петрович.doc"_s;
+    QTest::newRow("empty names give two underscores")
+        << QString() << QString() << QString() << u"__.doc"_s;
+    QTest::newRow("a path in the surname cannot leave the folder")
+        << u"../../etc/passwd"_s << u"Иван"_s << u"П"_s << u".._.._etc_passwd_Иван_П.doc"_s;
+    QTest::newRow("characters Windows refuses become underscores")
+        << u"A\\B:C*D?E\"F<G>H|I"_s << u"x"_s << u"y"_s << u"A_B_C_D_E_F_G_H_I_x_y.doc"_s;
+    QTest::newRow("control characters become underscores")
+        << u"Тab\tи\nстрока"_s << u"x"_s << u"y"_s << u"Тab_и_строка_x_y.doc"_s;
+    QTest::newRow("blanks, hyphens and ё stay")
+        << u"Римский-Корсаков"_s << u"Пётр"_s << u"Ильич"_s << u"Римский-Корсаков_Пётр_Ильич.doc"_s;
+}
+
+void TestCharacteristic::suggestedFileName()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, firstName);
+    QFETCH(QString, patronymic);
+    StudentRecord record;
+    record.Surname = surname;
+    record.FirstName = firstName;
+    record.Patronymic = patronymic;
+    QTEST(Characteristic::suggestedFileName(record), "expected");
+}
+
+void TestCharacteristic::encoding()
+{
+    const QString text = u"Характеристика\n\nёЁ №\n"_s;
+    const QByteArray windows = CharacteristicFile::encode(text, CharacteristicFile::Encoding::Windows1251);
+    QCOMPARE(windows, QByteArray("\xD5\xE0\xF0\xE0\xEA\xF2\xE5\xF0\xE8\xF1\xF2\xE8\xEA\xE0\r\n\r\n\xB8\xA8 \xB9\r\n"));
+    const QByteArray utf8 = CharacteristicFile::encode(text, CharacteristicFile::Encoding::Utf8WithBom);
+    QCOMPARE(utf8, QByteArray("\xEF\xBB\xBF") + u"Характеристика\r\n\r\nёЁ №\r\n"_s.toUtf8());
+    // Line ends that are already Windows ones are not doubled.
+    QCOMPARE(CharacteristicFile::encode(u"a\r\nb"_s, CharacteristicFile::Encoding::Windows1251),
+             QByteArray("a\r\nb"));
+}
+
+void TestCharacteristic::unstorableCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unstorable");
+    QTest::newRow("Russian text with ё and № is storable") << u"Ёлка № 5 «ёж» — тире"_s << QString();
+    QTest::newRow("Greek and an emoji are named once each")
+        << u"αβα 😀 да 😀"_s << u"αβ😀"_s;
+    QTest::newRow("a Kazakh letter is named") << u"Әлия"_s << u"Ә"_s;
+}
+
+void TestCharacteristic::unstorableCharacters()
+{
+    QFETCH(QString, text);
+    QTEST(CharacteristicFile::unstorableCharacters(text), "unstorable");
+}
+
+void TestCharacteristic::savingReplacesAnExistingFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Смирнов_Иван_Петрович.doc"_s);
+    QVERIFY(writeAll(path, QByteArray(10000, 'x')));
+    QVERIFY(CharacteristicFile::save(path, u"Да\n"_s, CharacteristicFile::Encoding::Windows1251));
+    QCOMPARE(readAll(path), QByteArray("\xC4\xE0\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Смирнов_Иван_Петрович.doc"_s});
+}
+
+void TestCharacteristic::refusedSaveLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("intoFolder");
+    QTest::newRow("characters Windows-1251 cannot hold") << u"old.doc"_s << u"Emoji 😀\n"_s << false;
+    QTest::newRow("a folder that does not exist") << u"gone/old.doc"_s << u"Да\n"_s << false;
+    QTest::newRow("a path that is a folder") << u"folder.doc"_s << u"Да\n"_s << true;
+}
+
+void TestCharacteristic::refusedSaveLeavesTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, intoFolder);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (intoFolder)
+        QVERIFY(QDir(folder.path()).mkdir(name));
+    else if (!name.contains(u'/'))
+        QVERIFY(writeAll(path, "old contents"));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Result result = CharacteristicFile::save(path, text, CharacteristicFile::Encoding::Windows1251);
+    QVERIFY(!result);
+    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(path)),
+             qPrintable(result.errorText()));
+    QVERIFY(result.errorText().size() > (u"Cannot create file "_s + path).size());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (!intoFolder && !name.contains(u'/'))
+        QCOMPARE(readAll(path), QByteArray("old contents"));
+}
+
+void TestCharacteristic::interruptedWriteLeavesTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    // A file size limit makes the write fail halfway, for root as well.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"old.doc"_s);
+    QVERIFY(writeAll(path, "old contents"));
+    struct rlimit previous {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const Result result = CharacteristicFile::save(path, QString(100000, u'я'),
+                                                   CharacteristicFile::Encoding::Windows1251);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!result);
+    QVERIFY(result.errorText().startsWith(u"Cannot create file "_s));
+    QCOMPARE(readAll(path), QByteArray("old contents"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"old.doc"_s});
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestCharacteristic)
+#include "tst_characteristic.moc"

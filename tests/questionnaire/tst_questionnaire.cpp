@@ -1,0 +1,342 @@
+#include "questionnaire/Catalogue.h"
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/Questionnaire.h"
+#include "questionnaire/StringTextBuffer.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+StudentRecord pupil(StudentRecord::Sex sex, const QString &firstName = u"Анна"_s)
+{
+    StudentRecord record;
+    record.School = u"МОУ СОШ № 5"_s;
+    record.Teacher = u"Петрова И. В."_s;
+    record.Director = u"Сидоров П. П."_s;
+    record.Grade = u"9 а"_s;
+    record.BirthYear = u"2011"_s;
+    record.Address = u"с. Берёзовка, ул. Лесная, 3"_s;
+    record.Surname = u"Иванова"_s;
+    record.FirstName = firstName;
+    record.Patronymic = u"Сергеевна"_s;
+    record.sex = sex;
+    return record;
+}
+
+// A started questionnaire on a plain string, as the batch tool runs it.
+struct Session
+{
+    explicit Session(const StudentRecord &record)
+        : buffer(Characteristic::initialText())
+        , characteristic(buffer)
+    {
+        questionnaire.start(record, characteristic);
+        openingText = buffer.text();
+    }
+
+    // The lines added since the opening lines, without their line breaks.
+    QStringList answerLines() const
+    {
+        QString added = buffer.text().mid(openingText.size());
+        if (added.endsWith(u'\n'))
+            added.chop(1);
+        return added.isEmpty() ? QStringList() : added.split(u'\n');
+    }
+
+    StringTextBuffer buffer;
+    Characteristic characteristic;
+    Questionnaire questionnaire;
+    QString openingText;
+};
+
+} // namespace
+
+class TestQuestionnaire : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startShowsQuestionOne();
+    void sexWords_data();
+    void sexWords();
+    void forwardOnlyWalk();
+    void noOptionAppendsNothing();
+    void fifthButtonIgnoredOnFirstThree_data();
+    void fifthButtonIgnoredOnFirstThree();
+    void counter();
+    void backShowsThePreviousQuestionWithItsOwnTexts();
+    void backTakesOutTheUntouchedAnswer();
+    void backKeepsTextTheTeacherWroteAfterTheAnswer();
+    void backToTheFirstQuestionDisablesBack();
+    void backAfterTheLastAnswerReturnsToQuestion32();
+    void nextOutsideTheQuestionsDoesNothing();
+    void lineUsesTheShownOptionText();
+    void firstQuestionsLines_data();
+    void firstQuestionsLines();
+};
+
+void TestQuestionnaire::startShowsQuestionOne()
+{
+    Session session(pupil(StudentRecord::Sex::Girl));
+    const Questionnaire &q = session.questionnaire;
+    QCOMPARE(q.QuestionIndex(), 1);
+    QCOMPARE(q.shownQuestion(), 1);
+    QCOMPARE(q.heading(), u"Особенности функционирования нервной системы:"_s);
+    QCOMPARE(q.OptionText(1), u" по темпераменту - холерик. "_s);
+    QCOMPARE(q.OptionText(4), u" по темпераменту - меланхолик"_s);
+    QCOMPARE(q.OptionText(5), QString());
+    QVERIFY(q.forwardEnabled());
+    QVERIFY(!q.backEnabled());
+    QCOMPARE(q.counterText(), u"осталось вопросов 32"_s);
+}
+
+void TestQuestionnaire::sexWords_data()
+{
+    QTest::addColumn<StudentRecord::Sex>("sex");
+    QTest::addColumn<QString>("pronoun");
+    QTest::addColumn<QString>("possessive");
+    QTest::addColumn<QString>("childNoun");
+    QTest::newRow("a girl is she, у неё, Девочка")
+        << StudentRecord::Sex::Girl << u"она"_s << u"у неё"_s << u"Девочка"_s;
+    QTest::newRow("a boy is he, у него, Мальчик")
+        << StudentRecord::Sex::Boy << u"он"_s << u"у него"_s << u"Мальчик"_s;
+}
+
+void TestQuestionnaire::sexWords()
+{
+    QFETCH(StudentRecord::Sex, sex);
+    Session session(pupil(sex));
+    QTEST(session.questionnaire.Pronoun(), "pronoun");
+    QTEST(session.questionnaire.PossessivePhrase(), "possessive");
+    QTEST(session.questionnaire.ChildNoun(), "childNoun");
+}
+
+void TestQuestionnaire::forwardOnlyWalk()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    for (int question = 1; question <= 32; ++question) {
+        QCOMPARE(q.QuestionIndex(), question);
+        QCOMPARE(q.shownQuestion(), question);
+        QCOMPARE(q.heading(), Catalogue::question(question).heading);
+        QVERIFY(q.forwardEnabled());
+        QCOMPARE(q.backEnabled(), question >= 3);
+        q.forward(1);
+    }
+    QCOMPARE(q.QuestionIndex(), 33);
+    QVERIFY(!q.forwardEnabled());
+    QCOMPARE(q.shownQuestion(), 32);
+    QCOMPARE(q.heading(), Catalogue::question(32).heading);
+    QCOMPARE(session.answerLines().size(), 32);
+
+    // The forward button is disabled now; pressing it anyway changes nothing.
+    const QString before = session.buffer.text();
+    q.forward(1);
+    QCOMPARE(q.QuestionIndex(), 33);
+    QCOMPARE(session.buffer.text(), before);
+}
+
+void TestQuestionnaire::noOptionAppendsNothing()
+{
+    Session session(pupil(StudentRecord::Sex::Girl));
+    for (int question = 1; question <= 32; ++question)
+        session.questionnaire.forward(Questionnaire::noOption);
+    QCOMPARE(session.buffer.text(), session.openingText);
+    QCOMPARE(session.questionnaire.QuestionIndex(), 33);
+    QVERIFY(!session.questionnaire.forwardEnabled());
+}
+
+void TestQuestionnaire::fifthButtonIgnoredOnFirstThree_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::newRow("temperament") << 1;
+    QTest::newRow("marks") << 2;
+    QTest::newRow("activities") << 3;
+}
+
+void TestQuestionnaire::fifthButtonIgnoredOnFirstThree()
+{
+    QFETCH(int, question);
+    Session session(pupil(StudentRecord::Sex::Girl));
+    for (int earlier = 1; earlier < question; ++earlier)
+        session.questionnaire.forward(Questionnaire::noOption);
+    session.questionnaire.forward(5);
+    QCOMPARE(session.buffer.text(), session.openingText);
+    QCOMPARE(session.questionnaire.shownQuestion(), question + 1);
+}
+
+void TestQuestionnaire::counter()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    for (int question = 1; question <= 32; ++question) {
+        QCOMPARE(int(q.QuestionsLeft()), 33 - question);
+        QCOMPARE(q.counterText(), u"осталось вопросов "_s + QString::number(33 - question));
+        q.forward(Questionnaire::noOption);
+    }
+    QCOMPARE(q.counterText(), u"осталось вопросов 0"_s);
+    q.back();
+    QCOMPARE(q.counterText(), u"осталось вопросов 1"_s);
+}
+
+void TestQuestionnaire::backShowsThePreviousQuestionWithItsOwnTexts()
+{
+    Session session(pupil(StudentRecord::Sex::Girl));
+    Questionnaire &q = session.questionnaire;
+    q.forward(1);
+    q.forward(2);
+    q.forward(3);
+    QCOMPARE(q.shownQuestion(), 4);
+    q.back();
+    QCOMPARE(q.QuestionIndex(), 3);
+    QCOMPARE(q.shownQuestion(), 3);
+    QCOMPARE(q.heading(), u"Внешкольные занятия "_s);
+    QCOMPARE(q.OptionText(4), u"Занятия спортом "_s);
+
+    // Re-answering records question 3 with its own recipe.
+    q.forward(4);
+    QCOMPARE(q.shownQuestion(), 4);
+    QCOMPARE(session.answerLines().last(),
+             u"посещает ___ спортивную секцию, имеет грамоты и спортивные разряды"_s);
+    QCOMPARE(session.answerLines().size(), 3);
+}
+
+void TestQuestionnaire::backTakesOutTheUntouchedAnswer()
+{
+    Session session(pupil(StudentRecord::Sex::Girl));
+    Questionnaire &q = session.questionnaire;
+    q.forward(1);
+    const QString afterFirst = session.buffer.text();
+    q.forward(2);
+    q.forward(Questionnaire::noOption); // question 3 unanswered
+    q.back();                           // to 3: nothing to take out
+    QCOMPARE(session.answerLines().size(), 2);
+    q.back();                           // to 2: its line goes
+    QCOMPARE(session.buffer.text(), afterFirst);
+    QCOMPARE(q.shownQuestion(), 2);
+}
+
+void TestQuestionnaire::backKeepsTextTheTeacherWroteAfterTheAnswer()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    q.forward(1);
+    q.forward(1);
+    session.buffer.append(u"Дописано учителем."_s);
+    const QString edited = session.buffer.text();
+    q.back();
+    QCOMPARE(session.buffer.text(), edited);
+    QCOMPARE(q.shownQuestion(), 2);
+}
+
+void TestQuestionnaire::backToTheFirstQuestionDisablesBack()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    q.forward(1);
+    QVERIFY(!q.backEnabled());
+    q.forward(1);
+    QVERIFY(q.backEnabled());
+    q.back();
+    QVERIFY(q.backEnabled());
+    q.back();
+    QCOMPARE(q.QuestionIndex(), 1);
+    QVERIFY(!q.backEnabled());
+    QCOMPARE(session.buffer.text(), session.openingText);
+    q.back();
+    QCOMPARE(q.QuestionIndex(), 1);
+}
+
+void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    for (int question = 1; question <= 32; ++question)
+        q.forward(Questionnaire::noOption);
+    QVERIFY(!q.forwardEnabled());
+    q.back();
+    QVERIFY(q.forwardEnabled());
+    QCOMPARE(q.QuestionIndex(), 32);
+    QCOMPARE(q.shownQuestion(), 32);
+}
+
+void TestQuestionnaire::nextOutsideTheQuestionsDoesNothing()
+{
+    Session session(pupil(StudentRecord::Sex::Boy));
+    Questionnaire &q = session.questionnaire;
+    for (int question = 1; question <= 32; ++question)
+        q.forward(Questionnaire::noOption);
+    q.Next(1);
+    QCOMPARE(session.buffer.text(), session.openingText);
+    QCOMPARE(q.QuestionIndex(), 33);
+}
+
+void TestQuestionnaire::lineUsesTheShownOptionText()
+{
+    // The temperament reaches the line only through the text shown beside it.
+    Session session(pupil(StudentRecord::Sex::Girl, u"Оля"_s));
+    session.questionnaire.forward(3);
+    const QString line = session.answerLines().value(0);
+    QVERIFY(line.startsWith(u"Оля "_s));
+    QVERIFY(line.endsWith(u".у неё по темпераменту - флегматик"_s));
+}
+
+void TestQuestionnaire::firstQuestionsLines_data()
+{
+    QTest::addColumn<StudentRecord::Sex>("sex");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("beginning");
+    QTest::addColumn<QString>("ending");
+    const auto girl = StudentRecord::Sex::Girl;
+    const auto boy = StudentRecord::Sex::Boy;
+    QTest::newRow("choleric ends with she and the shown text")
+        << girl << u"Анна"_s << 1 << 1 << u"Анна "_s << u", она по темпераменту - холерик. "_s;
+    QTest::newRow("sanguine boy: two blanks after the name, no full stop")
+        << boy << u"Пётр"_s << 1 << 2 << u"Пётр  "_s << u", он по темпераменту - сангвиник"_s;
+    QTest::newRow("phlegmatic boy: full stop straight before у него")
+        << boy << u"Пётр"_s << 1 << 3 << u"Пётр "_s << u".у него по темпераменту - флегматик"_s;
+    QTest::newRow("melancholic girl: full stop and blank before у неё")
+        << girl << u"Анна"_s << 1 << 4 << u"Анна "_s << u". у неё по темпераменту - меланхолик"_s;
+    QTest::newRow("excellent marks with an empty name keep two blanks")
+        << girl << QString() << 2 << 1 << u"В учёбе  проявляет"_s << u"учится на одни пятёрки,"_s;
+    QTest::newRow("good marks end in the fill-in blank")
+        << boy << u"Пётр"_s << 2 << 2 << u"В учёбе Пётр "_s << u"как_______,"_s;
+    QTest::newRow("satisfactory marks end in the fill-in blank")
+        << boy << u"Пётр"_s << 2 << 3 << u"В учёбе Пётр "_s << u"по предметам___,"_s;
+    QTest::newRow("failing marks end with comma and full stop")
+        << girl << u"Анна"_s << 2 << 4 << u"В учёбе Анна "_s << u"по предметам ___,."_s;
+    QTest::newRow("socially useful work is a fixed sentence")
+        << girl << u"Анна"_s << 3 << 1 << u"принимает"_s << u"способностями."_s;
+    QTest::newRow("art school names the girl's talent with у неё")
+        << girl << u"Анна"_s << 3 << 2 << u"во внеурочное время посещает (танцевальное, музыкальное, художественное)"_s
+        << u", у неё талантливый ребёнок"_s;
+    QTest::newRow("clubs leave the sentence open")
+        << boy << u"Пётр"_s << 3 << 3 << u"Во внеурочное время посещает ___ кружок"_s << u" в "_s;
+    QTest::newRow("sport ends without punctuation")
+        << boy << u"Пётр"_s << 3 << 4 << u"посещает ___ спортивную секцию"_s << u"разряды"_s;
+}
+
+void TestQuestionnaire::firstQuestionsLines()
+{
+    QFETCH(StudentRecord::Sex, sex);
+    QFETCH(QString, firstName);
+    QFETCH(int, question);
+    QFETCH(int, option);
+    QFETCH(QString, beginning);
+    QFETCH(QString, ending);
+    Session session(pupil(sex, firstName));
+    for (int earlier = 1; earlier < question; ++earlier)
+        session.questionnaire.forward(Questionnaire::noOption);
+    session.questionnaire.forward(option);
+    const QStringList lines = session.answerLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(beginning), qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(ending), qPrintable(lines.first()));
+}
+
+QTEST_GUILESS_MAIN(TestQuestionnaire)
+#include "tst_questionnaire.moc"

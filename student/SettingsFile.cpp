@@ -1,0 +1,285 @@
+#include "student/SettingsFile.h"
+
+#include "common/AtomicFile.h"
+#include "common/Windows1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray utf16LeBom = QByteArrayLiteral("\xFF\xFE");
+const QByteArray utf16BeBom = QByteArrayLiteral("\xFE\xFF");
+
+QString sectionName()
+{
+    return u"FORM1"_s;
+}
+
+QString decodeWithoutBom(const QByteArray &bytes, QStringConverter::Encoding encoding, qsizetype bomSize)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes).sliced(bomSize));
+}
+
+// A byte-order mark says UTF-8 or UTF-16. Without one the file is
+// Windows-1251, as the Windows program wrote it, unless its non-ASCII bytes
+// form valid UTF-8: an editor may have saved it so, and Russian text in
+// Windows-1251 practically never forms valid UTF-8.
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith(utf8Bom))
+        return decodeWithoutBom(bytes, QStringConverter::Utf8, utf8Bom.size());
+    if (bytes.startsWith(utf16LeBom))
+        return decodeWithoutBom(bytes, QStringConverter::Utf16LE, utf16LeBom.size());
+    if (bytes.startsWith(utf16BeBom))
+        return decodeWithoutBom(bytes, QStringConverter::Utf16BE, utf16BeBom.size());
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    if (!ascii && Windows1251::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return Windows1251::decode(bytes);
+}
+
+// Calls visit for every line of text, without its line end (CR LF, LF or a
+// lone CR), until visit returns false.
+void forEachLine(QStringView text, const std::function<bool(QStringView)> &visit)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (!visit(text.sliced(start, end - start)) || end == text.size())
+            return;
+        start = end + 1;
+        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
+            ++start;
+    }
+}
+
+struct IniLine
+{
+    enum class Kind { Blank, Comment, Section, Key, Other };
+
+    Kind kind = Kind::Blank;
+    QStringView name;
+    QStringView value;
+};
+
+bool isQuote(QChar character)
+{
+    return character == u'"' || character == u'\'';
+}
+
+// The private-profile reader's rules: blanks around names and values do not
+// count, and one pair of like quotation marks around a whole value is taken off.
+IniLine parseLine(QStringView line)
+{
+    const QStringView content = line.trimmed();
+    if (content.isEmpty())
+        return {};
+    if (content.front() == u';')
+        return {IniLine::Kind::Comment, {}, {}};
+    if (content.front() == u'[') {
+        const qsizetype close = content.indexOf(u']');
+        const QStringView name = close < 0 ? content.sliced(1) : content.sliced(1, close - 1);
+        return {IniLine::Kind::Section, name.trimmed(), {}};
+    }
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals < 0)
+        return {IniLine::Kind::Other, {}, {}};
+    QStringView value = content.sliced(equals + 1).trimmed();
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return {IniLine::Kind::Key, content.first(equals).trimmed(), value};
+}
+
+qsizetype keyIndex(QStringView name)
+{
+    const QStringList &keys = SettingsFile::keys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (name.compare(keys.at(i), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// What the first section named FORM1 holds, as line numbers counted from 0.
+// Later sections of that name and later lines of a key already seen are
+// ignored, as the Windows reader ignores them.
+struct Form1Section
+{
+    qsizetype headerLine = -1;
+    // The last line of the section that is neither blank nor a comment.
+    qsizetype lastEntryLine = -1;
+    QList<qsizetype> keyLines = QList<qsizetype>(SettingsFile::keys().size(), -1);
+    QHash<QString, QString> values;
+};
+
+Form1Section findForm1(QStringView text)
+{
+    Form1Section section;
+    qsizetype lineNumber = -1;
+    forEachLine(text, [&](QStringView line) {
+        ++lineNumber;
+        const IniLine parsed = parseLine(line);
+        if (parsed.kind == IniLine::Kind::Section) {
+            if (section.headerLine >= 0)
+                return false;
+            if (parsed.name.compare(sectionName(), Qt::CaseInsensitive) == 0)
+                section.headerLine = section.lastEntryLine = lineNumber;
+            return true;
+        }
+        if (section.headerLine < 0)
+            return true;
+        if (parsed.kind != IniLine::Kind::Blank && parsed.kind != IniLine::Kind::Comment)
+            section.lastEntryLine = lineNumber;
+        const qsizetype index = parsed.kind == IniLine::Kind::Key ? keyIndex(parsed.name) : -1;
+        if (index >= 0 && section.keyLines[index] < 0) {
+            section.keyLines[index] = lineNumber;
+            section.values.insert(SettingsFile::keys().at(index), parsed.value.toString());
+        }
+        return true;
+    });
+    return section;
+}
+
+// A value as it goes into its line: line breaks become blanks, so a value
+// cannot add lines, and a value that the reader would trim or unquote is
+// put in double quotes, which the reader takes off again.
+QString storedValue(const QString &value)
+{
+    QString stored = value;
+    stored.replace(u"\r\n"_s, u" "_s);
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(0x85), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator)})
+        stored.replace(lineBreak, u' ');
+    if (!stored.isEmpty()
+        && (stored.front().isSpace() || isQuote(stored.front()) || stored.back().isSpace()
+            || isQuote(stored.back())))
+        return u'"' + stored + u'"';
+    return stored;
+}
+
+QString keyLine(const QHash<QString, QString> &values, qsizetype index)
+{
+    const QString &key = SettingsFile::keys().at(index);
+    return key + u'=' + storedValue(values.value(key)) + u"\r\n"_s;
+}
+
+QString appendedKeyLines(const QHash<QString, QString> &values, const Form1Section &section)
+{
+    QString lines;
+    for (qsizetype i = 0; i < section.keyLines.size(); ++i) {
+        if (section.keyLines.at(i) < 0)
+            lines += keyLine(values, i);
+    }
+    return lines;
+}
+
+// The file's text with the nine keys' lines of FORM1 rewritten, the missing
+// ones added after the section's last entry, and every other line kept.
+QString mergedText(QStringView oldText, const QHash<QString, QString> &values)
+{
+    const Form1Section section = findForm1(oldText);
+    QString text;
+    text.reserve(oldText.size() + 1024);
+    qsizetype lineNumber = -1;
+    bool endsWithBlankLine = true;
+    forEachLine(oldText, [&](QStringView line) {
+        ++lineNumber;
+        const qsizetype index = section.keyLines.indexOf(lineNumber);
+        if (index >= 0) {
+            text += keyLine(values, index);
+        } else {
+            text += line;
+            text += u"\r\n"_s;
+        }
+        if (lineNumber == section.lastEntryLine)
+            text += appendedKeyLines(values, section);
+        endsWithBlankLine = line.trimmed().isEmpty();
+        return true;
+    });
+    if (section.headerLine < 0) {
+        if (!endsWithBlankLine)
+            text += u"\r\n"_s;
+        text += u'[' + sectionName() + u"]\r\n"_s + appendedKeyLines(values, section);
+    }
+    return text;
+}
+
+QByteArray encode(const QString &text)
+{
+    if (Windows1251::canStore(text))
+        return Windows1251::encode(text);
+    return utf8Bom + text.toUtf8();
+}
+
+} // namespace
+
+QString SettingsFile::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/conf.ini"_s;
+}
+
+const QStringList &SettingsFile::keys()
+{
+    static const QStringList keys{u"Edit1Text"_s, u"Edit2Text"_s, u"Edit3Text"_s,
+                                  u"Edit5Text"_s, u"Edit6Text"_s, u"Edit7Text"_s,
+                                  u"Edit8Text"_s, u"Edit9Text"_s, u"Edit10Text"_s};
+    return keys;
+}
+
+SettingsFile::SettingsFile(const QString &path)
+    : m_path(path)
+{
+}
+
+QString SettingsFile::path() const
+{
+    return m_path;
+}
+
+QHash<QString, QString> SettingsFile::read() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return findForm1(decode(file.readAll())).values;
+}
+
+Result SettingsFile::write(const QHash<QString, QString> &values) const
+{
+    const auto refused = [this](const QString &reason) {
+        return Result::failure(u"Unable to write to "_s + QDir::toNativeSeparators(m_path) + u'\n' + reason);
+    };
+
+    // An existing file that cannot be read would lose its other sections.
+    QString oldText;
+    QFile existing(m_path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return refused(existing.errorString());
+        oldText = decode(existing.readAll());
+        existing.close();
+    }
+
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return refused(u"Cannot create the folder "_s + QDir::toNativeSeparators(folder));
+
+    const Result written = AtomicFile::write(m_path, encode(mergedText(oldText, values)));
+    if (!written)
+        return refused(written.errorText());
+    return Result::success();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// "conf.ini", where the data window keeps the texts of its nine edits between
+// runs: section "FORM1", one key=value line per edit. It reads the files the
+// Windows program wrote, with the private-profile reader's rules, and writes
+// them back so that program could read them too, keeping every line that is
+// not one of the nine keys.
+class SettingsFile
+{
+public:
+    // conf.ini in the user's own configuration folder.
+    static QString defaultPath();
+    // Edit1Text, Edit2Text, Edit3Text, Edit5Text ... Edit10Text: the keys in
+    // the order they are read and written.
+    static const QStringList &keys();
+
+    explicit SettingsFile(const QString &path = defaultPath());
+
+    QString path() const;
+
+    // The values stored in section FORM1 for those of the nine keys that are
+    // present. A missing or unreadable file gives an empty map.
+    QHash<QString, QString> read() const;
+
+    // Stores the values of the nine keys (a key without a value gets the empty
+    // text) and leaves the rest of the file as it was. The file is replaced
+    // as a whole or not at all; the folder is created if missing.
+    Result write(const QHash<QString, QString> &values) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,406 @@
+#include "common/Windows1251.h"
+#include "student/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+using Values = QHash<QString, QString>;
+
+namespace {
+
+const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+enum class Fault { FileWhereTheFolderMustBe, FolderWhereTheFileMustBe, FileSizeLimit, ReadOnlyFolder };
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(STELMAR_TEST_DATA "/settings/") + name;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Sorted key=value lines, so that a failed comparison shows what differs.
+QStringList described(const Values &values)
+{
+    QStringList lines;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        lines += it.key() + u'=' + it.value();
+    lines.sort();
+    return lines;
+}
+
+Values pupilValues()
+{
+    return {{u"Edit1Text"_s, u"МОУ СОШ № "_s},       {u"Edit2Text"_s, u"Кузнецова А. П."_s},
+            {u"Edit3Text"_s, u"Орлов В. Н."_s},      {u"Edit5Text"_s, u"7 а"_s},
+            {u"Edit6Text"_s, u"2011"_s},             {u"Edit7Text"_s, u"с. Берёзовка"_s},
+            {u"Edit8Text"_s, u"Иванова"_s},          {u"Edit9Text"_s, u"Мария"_s},
+            {u"Edit10Text"_s, u"Сергеевна"_s}};
+}
+
+Values pupilValuesWith(const Values &changes)
+{
+    Values values = pupilValues();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
+// The lines pupilValues() gives, from Edit2Text on.
+const QString pupilLinesAfterEdit1 = u"Edit2Text=Кузнецова А. П.\r\nEdit3Text=Орлов В. Н.\r\nEdit5Text=7 а\r\n"
+                                     u"Edit6Text=2011\r\nEdit7Text=с. Берёзовка\r\nEdit8Text=Иванова\r\n"
+                                     u"Edit9Text=Мария\r\nEdit10Text=Сергеевна\r\n"_s;
+const QString pupilEdit1Line = u"Edit1Text=\"МОУ СОШ № \"\r\n"_s;
+
+QByteArray utf16(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+// Every entry under folder with the bytes of each file, to show that nothing
+// was changed, added or left behind.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString contents = it.fileInfo().isDir() ? u"<folder>"_s
+                                                       : QString::fromLatin1(readAll(path).toHex());
+        entries += QDir(folder).relativeFilePath(path) + u": "_s + contents;
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readingFiles_data();
+    void readingFiles();
+    void noFileGivesNothing();
+    void awkwardValuesComeBack_data();
+    void awkwardValuesComeBack();
+    void writingKeepsTheRestOfTheFile_data();
+    void writingKeepsTheRestOfTheFile();
+    void freshFileInTheUsersConfigFolder();
+    void refusedWriteLeavesEverythingAsItWas_data();
+    void refusedWriteLeavesEverythingAsItWas();
+
+private:
+    QTemporaryDir m_configHome;
+};
+
+void TestSettingsFile::initTestCase()
+{
+    // Never the tester's own configuration folder, also when run by hand.
+    QVERIFY(m_configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+    QCoreApplication::setOrganizationName(u"StelmarTest"_s);
+    QCoreApplication::setApplicationName(u"tst_settingsfile"_s);
+}
+
+void TestSettingsFile::readingFiles_data()
+{
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Values>("expected");
+
+    QTest::newRow("a file the Windows program wrote gives its nine values, trimmed")
+        << u"windows-written.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s}, {u"Edit2Text"_s, u"Кузнецова А. П."_s},
+                  {u"Edit3Text"_s, u"Орлов В. Н."_s},  {u"Edit5Text"_s, u"7 а"_s},
+                  {u"Edit6Text"_s, u"2011"_s},         {u"Edit7Text"_s, u"с. Берёзовка, ул. Лесная, 3"_s},
+                  {u"Edit8Text"_s, u"Иванова"_s},      {u"Edit9Text"_s, u"Мария"_s},
+                  {u"Edit10Text"_s, u"Сергеевна"_s}};
+    QTest::newRow("blanks around values go and one pair of like quotes comes off")
+        << u"quotes-and-blanks.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s},  {u"Edit2Text"_s, u"  Кузнецова А. П. "_s},
+                  {u"Edit3Text"_s, u"Орлов В. Н."_s},   {u"Edit5Text"_s, u"\"7 а'"_s},
+                  {u"Edit6Text"_s, u"\"2011\""_s},      {u"Edit7Text"_s, QString()},
+                  {u"Edit8Text"_s, u"\""_s},            {u"Edit9Text"_s, u"Мария \"Маша\""_s},
+                  {u"Edit10Text"_s, u"Сергеевна=; не комментарий"_s}};
+    QTest::newRow("comments, other sections and other keys are ignored, names in any case")
+        << u"comments-sections-case.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s}, {u"Edit10Text"_s, u"Сергеевна"_s}};
+    QTest::newRow("only the first FORM1 section and the first line of a key count")
+        << u"repeated.ini"_s << QByteArray() << Values{{u"Edit1Text"_s, u"первое"_s}};
+    QTest::newRow("a UTF-8 file with a byte-order mark")
+        << u"utf8-bom.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"Школа № 5 🙂"_s}, {u"Edit8Text"_s, u"Ꙋльянова"_s}};
+    QTest::newRow("a valid UTF-8 file without a byte-order mark")
+        << u"utf8-plain.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"Школа № 5"_s}, {u"Edit8Text"_s, u"Берёзова"_s}};
+    QTest::newRow("a UTF-16 file with a byte-order mark")
+        << u"utf16le-bom.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"Школа № 5 🙂"_s}, {u"Edit9Text"_s, u"Мария"_s}};
+    QTest::newRow("a big-endian UTF-16 file cut in the middle of a character")
+        << QString() << utf16(QStringConverter::Utf16BE, u"[FORM1]\r\nEdit9Text=Мария\r\nEdit8Text=Б"_s).chopped(1)
+        << Values{{u"Edit9Text"_s, u"Мария"_s}, {u"Edit8Text"_s, QString(QChar::ReplacementCharacter)}};
+    QTest::newRow("binary garbage gives nothing") << u"garbage.bin"_s << QByteArray() << Values{};
+    QTest::newRow("binary garbage around the section does not hide it")
+        << u"garbage-around-section.bin"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"Школа"_s}, {u"Edit2Text"_s, u"яю"_s}};
+    QTest::newRow("a file cut in the middle of a key keeps the keys before the cut")
+        << u"truncated.ini"_s << QByteArray()
+        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s}, {u"Edit2Text"_s, u"Кузнецова А. П."_s}};
+    QTest::newRow("LF and lone CR line ends, no line break after the last value")
+        << QString() << QByteArray("[FORM1]\nEdit1Text=a\rEdit2Text=b\r\nEdit3Text=c")
+        << Values{{u"Edit1Text"_s, u"a"_s}, {u"Edit2Text"_s, u"b"_s}, {u"Edit3Text"_s, u"c"_s}};
+    QTest::newRow("an empty file gives nothing") << QString() << QByteArray("") << Values{};
+    const qsizetype huge = 10 * 1024 * 1024;
+    QTest::newRow("a 10 MB value on one line comes back whole")
+        << QString() << QByteArray("[FORM1]\r\nEdit7Text=") + QByteArray(huge, '\xFF')
+        << Values{{u"Edit7Text"_s, QString(huge, u'я')}};
+    QTest::newRow("a 10 MB line with no line break before the section does not hide it")
+        << QString() << QByteArray(huge, '=') + "\r\n[FORM1]\r\nEdit1Text=a"
+        << Values{{u"Edit1Text"_s, u"a"_s}};
+}
+
+void TestSettingsFile::readingFiles()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Values, expected);
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"conf.ini"_s);
+    if (fixtureName.isEmpty())
+        QVERIFY(writeAll(path, bytes));
+    else
+        path = fixture(fixtureName);
+    QVERIFY(QFileInfo::exists(path));
+
+    QCOMPARE(described(SettingsFile(path).read()), described(expected));
+}
+
+void TestSettingsFile::noFileGivesNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(SettingsFile(folder.filePath(u"conf.ini"_s)).read().isEmpty());
+    QVERIFY(SettingsFile(folder.path()).read().isEmpty());
+}
+
+void TestSettingsFile::awkwardValuesComeBack_data()
+{
+    QTest::addColumn<Values>("written");
+    QTest::addColumn<Values>("expected");
+    QTest::addColumn<bool>("utf8");
+
+    const auto same = [](const char *name, const Values &values) {
+        QTest::newRow(name) << values << values << false;
+    };
+    same("the design-time school keeps its trailing blank", pupilValues());
+    same("blanks and tabs at either end are kept",
+         pupilValuesWith({{u"Edit2Text"_s, u" \t Кузнецова А. П.\t "_s}, {u"Edit3Text"_s, u"   "_s}}));
+    same("quotation marks at the ends and inside are kept",
+         pupilValuesWith({{u"Edit1Text"_s, u"\"МОУ\""_s}, {u"Edit2Text"_s, u"'Кузнецова'"_s},
+                          {u"Edit3Text"_s, u"\""_s}, {u"Edit5Text"_s, u"'7 а\""_s},
+                          {u"Edit6Text"_s, u"\"\""_s}, {u"Edit7Text"_s, u"ул. \"Лесная\""_s}}));
+    same("empty values, equals signs, semicolons and brackets are plain text",
+         pupilValuesWith({{u"Edit1Text"_s, u"[FORM1]"_s}, {u"Edit2Text"_s, u"; не комментарий"_s},
+                          {u"Edit3Text"_s, u"a=b=c"_s}, {u"Edit5Text"_s, u"="_s},
+                          {u"Edit6Text"_s, QString()}}));
+    same("a value of 100 000 characters comes back whole",
+         pupilValuesWith({{u"Edit7Text"_s, QString(100000, u'я') + u"конец"_s}}));
+
+    QTest::newRow("line breaks become blanks and add no keys or sections")
+        << pupilValuesWith({{u"Edit1Text"_s, u"первая\r\nвторая"_s}, {u"Edit2Text"_s, u"a\nb\rc"_s},
+                            {u"Edit3Text"_s, u"x\n[Other]\nEdit5Text=подмена"_s},
+                            {u"Edit6Text"_s, u"2011\n"_s}})
+        << pupilValuesWith({{u"Edit1Text"_s, u"первая вторая"_s}, {u"Edit2Text"_s, u"a b c"_s},
+                            {u"Edit3Text"_s, u"x [Other] Edit5Text=подмена"_s},
+                            {u"Edit6Text"_s, u"2011 "_s}})
+        << false;
+    QTest::newRow("characters outside Windows-1251 make a UTF-8 file")
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова\u2028🙂"_s}})
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова 🙂"_s}}) << true;
+}
+
+void TestSettingsFile::awkwardValuesComeBack()
+{
+    QFETCH(Values, written);
+    QFETCH(Values, expected);
+    QFETCH(bool, utf8);
+    QTemporaryDir folder;
+    const SettingsFile settings(folder.filePath(u"conf.ini"_s));
+
+    QVERIFY(settings.write(written));
+
+    const QByteArray bytes = readAll(settings.path());
+    QCOMPARE(bytes.startsWith(utf8Bom), utf8);
+    QCOMPARE(bytes.count('\n'), 10);
+    QCOMPARE(bytes.count('\r'), 10);
+    QCOMPARE(described(settings.read()), described(expected));
+}
+
+void TestSettingsFile::writingKeepsTheRestOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("the nine keys are rewritten in place, the missing ones follow the section's last entry")
+        << Windows1251::encode(u"; Настройки\r\n[Other]\r\nEdit1Text=чужое\r\n\r\n"
+                               u"[form1]\r\nWidth=300\r\nEDIT2TEXT=старое\r\n; заметка\r\n"
+                               u"Edit1Text=старая школа\r\nLeft=10\r\n\r\n"
+                               u"; о разделе Other2\r\n[Other2]\r\nEdit3Text=тоже чужое\r\n"_s)
+        << Windows1251::encode(u"; Настройки\r\n[Other]\r\nEdit1Text=чужое\r\n\r\n"
+                               u"[form1]\r\nWidth=300\r\nEdit2Text=Кузнецова А. П.\r\n; заметка\r\n"_s
+                               + pupilEdit1Line + u"Left=10\r\n"_s
+                               + pupilLinesAfterEdit1.sliced(pupilLinesAfterEdit1.indexOf(u"Edit3Text"_s))
+                               + u"\r\n; о разделе Other2\r\n[Other2]\r\nEdit3Text=тоже чужое\r\n"_s);
+    QTest::newRow("a file without FORM1 gets it at the end, also without a final line break")
+        << QByteArray("[Other]\r\nKey=value")
+        << Windows1251::encode(u"[Other]\r\nKey=value\r\n\r\n[FORM1]\r\n"_s + pupilEdit1Line
+                               + pupilLinesAfterEdit1);
+    QTest::newRow("of repeated sections and keys only the lines the reader uses change")
+        << QByteArray("[FORM1]\r\nEdit1Text=first\r\nEdit1Text=second\r\n[FORM1]\r\nEdit2Text=other\r\n")
+        << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + u"Edit1Text=second\r\n"_s
+                               + pupilLinesAfterEdit1 + u"[FORM1]\r\nEdit2Text=other\r\n"_s);
+    QTest::newRow("a UTF-8 file whose other lines Windows-1251 cannot hold stays UTF-8")
+        << utf8Bom + u"[Другое]\nЗнак=🙂\n[FORM1]\nEdit1Text=старая школа\n"_s.toUtf8()
+        << utf8Bom + (u"[Другое]\r\nЗнак=🙂\r\n[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1).toUtf8();
+}
+
+void TestSettingsFile::writingKeepsTheRestOfTheFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir folder;
+    const SettingsFile settings(folder.filePath(u"conf.ini"_s));
+    QVERIFY(writeAll(settings.path(), before));
+
+    QVERIFY(settings.write(pupilValues()));
+
+    QCOMPARE(readAll(settings.path()), after);
+    QCOMPARE(described(settings.read()), described(pupilValues()));
+}
+
+void TestSettingsFile::freshFileInTheUsersConfigFolder()
+{
+    const QString folder = m_configHome.path() + u"/StelmarTest/tst_settingsfile"_s;
+    QVERIFY(!QFileInfo::exists(folder));
+    const SettingsFile settings;
+    QCOMPARE(settings.path(), folder + u"/conf.ini"_s);
+
+    const Result written = settings.write({{u"Edit1Text"_s, u"МОУ СОШ № "_s},
+                                           {u"Edit5Text"_s, u"10 б"_s},
+                                           {u"Edit6Text"_s, u"1991"_s}});
+    QVERIFY2(written, qPrintable(written.errorText()));
+
+    QCOMPARE(readAll(settings.path()),
+             QByteArray("[FORM1]\r\n"
+                        "Edit1Text=\"\xCC\xCE\xD3 \xD1\xCE\xD8 \xB9 \"\r\n"
+                        "Edit2Text=\r\n"
+                        "Edit3Text=\r\n"
+                        "Edit5Text=10 \xE1\r\n"
+                        "Edit6Text=1991\r\n"
+                        "Edit7Text=\r\n"
+                        "Edit8Text=\r\n"
+                        "Edit9Text=\r\n"
+                        "Edit10Text=\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"conf.ini"_s});
+}
+
+void TestSettingsFile::refusedWriteLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("a file where the settings folder must be") << Fault::FileWhereTheFolderMustBe;
+    QTest::newRow("a folder where the file must be") << Fault::FolderWhereTheFileMustBe;
+    QTest::newRow("a file size limit stops the write halfway") << Fault::FileSizeLimit;
+    QTest::newRow("a folder without write permission") << Fault::ReadOnlyFolder;
+}
+
+void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
+{
+    QFETCH(Fault, fault);
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"conf.ini"_s);
+    const QByteArray oldBytes = readAll(fixture(u"comments-sections-case.ini"_s));
+    QVERIFY(!oldBytes.isEmpty());
+    switch (fault) {
+    case Fault::FileWhereTheFolderMustBe:
+        QVERIFY(writeAll(folder.filePath(u"settings"_s), oldBytes));
+        path = folder.filePath(u"settings/conf.ini"_s);
+        break;
+    case Fault::FolderWhereTheFileMustBe:
+        QVERIFY(QDir(folder.path()).mkdir(u"conf.ini"_s));
+        break;
+    case Fault::FileSizeLimit:
+    case Fault::ReadOnlyFolder:
+        QVERIFY(writeAll(path, oldBytes));
+        break;
+    }
+    const QStringList before = snapshot(folder.path());
+    // Long enough to pass the file size limit below.
+    const Values values = pupilValuesWith({{u"Edit7Text"_s, QString(100000, u'я')}});
+
+    Result result = Result::success();
+    if (fault == Fault::FileSizeLimit) {
+#ifdef Q_OS_UNIX
+        // Holds for root as well.
+        struct rlimit previous {};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = previous;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        result = SettingsFile(path).write(values);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+#else
+        QSKIP("needs a file size limit");
+#endif
+    } else if (fault == Fault::ReadOnlyFolder) {
+#ifdef Q_OS_UNIX
+        if (geteuid() == 0)
+            QSKIP("root writes into a folder whatever its permission bits");
+#endif
+        const QFile::Permissions permissions = QFile::permissions(folder.path());
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        result = SettingsFile(path).write(values);
+        QVERIFY(QFile::setPermissions(folder.path(), permissions));
+    } else {
+        result = SettingsFile(path).write(values);
+    }
+
+    QVERIFY(!result);
+    const QString firstLine = u"Unable to write to "_s + QDir::toNativeSeparators(path) + u'\n';
+    QVERIFY2(result.errorText().startsWith(firstLine), qPrintable(result.errorText()));
+    QVERIFY2(result.errorText().size() > firstLine.size(), "the system's reason follows");
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

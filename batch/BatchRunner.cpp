@@ -1,0 +1,146 @@
+#include "batch/BatchRunner.h"
+
+#include "batch/ClassFile.h"
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicComposer.h"
+#include "questionnaire/CharacteristicFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString linePrefix(int line)
+{
+    return u"line "_s + QString::number(line) + u": "_s;
+}
+
+QString withSuffix(const QString &fileName, int number)
+{
+    const QString extension = u".doc"_s;
+    const QString stem = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
+    return stem + u" ("_s + QString::number(number) + u')' + extension;
+}
+
+} // namespace
+
+BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir)
+    : m_classPath(classPath)
+    , m_outputDir(outputDir)
+{
+}
+
+BatchRunner::Status BatchRunner::run()
+{
+    const ClassFile classFile = ClassFile::read(m_classPath);
+    if (!classFile.status()) {
+        say(0, classFile.status().errorText());
+        return m_status = Status::Failed;
+    }
+    // The folder is checked before the first file goes in, so that a run
+    // that cannot write leaves nothing behind.
+    const Result folder = prepareOutputDir();
+    if (!folder) {
+        say(0, folder.errorText());
+        return m_status = Status::Failed;
+    }
+
+    for (const ClassRowError &error : classFile.rowErrors()) {
+        for (const QString &message : error.messages)
+            say(error.line, message);
+    }
+    m_skipped = int(classFile.rowErrors().size());
+    for (const ClassPupil &pupil : classFile.pupils())
+        write(pupil);
+
+    return m_status = m_skipped == 0 ? Status::AllWritten : Status::SomeSkipped;
+}
+
+Result BatchRunner::prepareOutputDir()
+{
+    const QString path = m_outputDir.absolutePath();
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return Result::failure(u"cannot write into "_s + shownPath + u": it is not a folder"_s);
+    if (!info.exists() && !QDir().mkpath(path))
+        return Result::failure(u"cannot create the folder "_s + shownPath);
+    QTemporaryFile probe(m_outputDir.filePath(u".stelmar-batch-XXXXXX"_s));
+    if (!probe.open())
+        return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s + probe.errorString());
+    return Result::success();
+}
+
+QString BatchRunner::claimFileName(const ClassPupil &pupil)
+{
+    const QString suggested = Characteristic::suggestedFileName(pupil.record);
+    QString name = suggested;
+    // Folded, because Windows and macOS folders do not tell case apart.
+    for (int number = 2; m_claimedNames.contains(name.toCaseFolded()); ++number)
+        name = withSuffix(suggested, number);
+    if (name != suggested)
+        say(pupil.line, linePrefix(pupil.line) + suggested + u" is already taken by line "_s
+                            + QString::number(m_claimedNames.value(suggested.toCaseFolded()))
+                            + u"; written as "_s + name);
+    m_claimedNames.insert(name.toCaseFolded(), pupil.line);
+    return name;
+}
+
+void BatchRunner::write(const ClassPupil &pupil)
+{
+    const QString text = CharacteristicComposer::compose(pupil.record, pupil.answers);
+    const QString fileName = claimFileName(pupil);
+    const QString unstorable = CharacteristicFile::unstorableCharacters(text);
+    const auto encoding = unstorable.isEmpty() ? CharacteristicFile::Encoding::Windows1251
+                                               : CharacteristicFile::Encoding::Utf8WithBom;
+    const Result saved = CharacteristicFile::save(m_outputDir.filePath(fileName), text, encoding);
+    if (!saved) {
+        QString reason = saved.errorText();
+        say(pupil.line, linePrefix(pupil.line) + reason.replace(u'\n', u"; "_s));
+        ++m_skipped;
+        return;
+    }
+    if (!unstorable.isEmpty())
+        say(pupil.line, linePrefix(pupil.line) + u"Windows-1251 cannot hold "_s + unstorable
+                            + u"; "_s + fileName + u" is written in UTF-8 with a byte-order mark"_s);
+    ++m_written;
+}
+
+void BatchRunner::say(int line, const QString &message)
+{
+    m_messages.append({ line, message });
+}
+
+QStringList BatchRunner::messages() const
+{
+    QList<std::pair<int, QString>> ordered = m_messages;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &left, const auto &right) { return left.first < right.first; });
+    QStringList texts;
+    texts.reserve(ordered.size());
+    for (const auto &message : ordered)
+        texts.append(message.second);
+    return texts;
+}
+
+QString BatchRunner::summary() const
+{
+    if (m_status == Status::Failed)
+        return QString();
+    return QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, in "_s
+        + QDir::toNativeSeparators(m_outputDir.absolutePath());
+}
+
+int BatchRunner::writtenCount() const
+{
+    return m_written;
+}
+
+int BatchRunner::skippedCount() const
+{
+    return m_skipped;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QDir>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+struct ClassPupil;
+
+// Writes the characteristic of every pupil of a class file into a folder,
+// each exactly as the program saves it after a walk through the
+// questionnaire with the pupil's answers and "готово".
+class BatchRunner
+{
+public:
+    // The values are the tool's exit statuses.
+    enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
+
+    BatchRunner(const QString &classPath, const QString &outputDir);
+
+    Status run();
+
+    // For the user, in the order of the rows they are about.
+    QStringList messages() const;
+    // How many were written, how many skipped, and where; empty when the
+    // run failed as a whole.
+    QString summary() const;
+    int writtenCount() const;
+    int skippedCount() const;
+
+private:
+    Result prepareOutputDir();
+    // The file name for the pupil, unused so far in this run.
+    QString claimFileName(const ClassPupil &pupil);
+    void write(const ClassPupil &pupil);
+    void say(int line, const QString &message);
+
+    QString m_classPath;
+    QDir m_outputDir;
+    Status m_status = Status::Failed;
+    int m_written = 0;
+    int m_skipped = 0;
+    // Messages with the line they are about; 0 for the file as a whole.
+    QList<std::pair<int, QString>> m_messages;
+    // Case-folded file name, and the line of the pupil who has it.
+    QHash<QString, int> m_claimedNames;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "batch/ClassPupil.h"
+#include "batch/ClassRowError.h"
+#include "common/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A class file: a table with one pupil a row, as a spreadsheet program saves
+// it, with the pupil's details and the answers to the questionnaire. Reading
+// never fails as a whole because of one row: a bad row becomes a row error
+// and the others are kept. Only a file that cannot be read or whose header
+// lacks a column rejects the whole file.
+class ClassFile
+{
+public:
+    enum class Encoding { Utf8, Windows1251 };
+
+    static ClassFile parse(const QByteArray &bytes);
+    static ClassFile read(const QString &path);
+
+    // Fails when the file as a whole cannot be used; then there are no pupils.
+    const Result &status() const;
+    // In the order of their rows.
+    const QList<ClassPupil> &pupils() const;
+    const QList<ClassRowError> &rowErrors() const;
+
+    Encoding encoding() const;
+    QChar delimiter() const;
+
+private:
+    ClassFile();
+    void parseText(const QString &text);
+
+    Result m_status;
+    QList<ClassPupil> m_pupils;
+    QList<ClassRowError> m_rowErrors;
+    Encoding m_encoding = Encoding::Utf8;
+    QChar m_delimiter = u';';
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "questionnaire/CharacteristicComposer.h"
+#include "student/StudentRecord.h"
+
+// One pupil of a class file: the details and the answers to the 32 questions.
+struct ClassPupil
+{
+    // The physical line of the class file the pupil's row starts on.
+    int line = 0;
+    StudentRecord record;
+    CharacteristicComposer::Answers answers {};
+
+    bool operator==(const ClassPupil &other) const = default;
+};

@@ -1,0 +1,110 @@
+#include "batch/CsvReader.h"
+
+namespace {
+constexpr QChar quote = u'"';
+
+bool isLineBreak(QChar character)
+{
+    return character == u'\n' || character == u'\r';
+}
+} // namespace
+
+CsvReader::CsvReader(const QString &text, QChar delimiter)
+    : m_text(text)
+    , m_delimiter(delimiter)
+{
+}
+
+bool CsvReader::atEnd() const
+{
+    return m_position >= m_text.size();
+}
+
+bool CsvReader::skipLineBreak()
+{
+    if (atEnd() || !isLineBreak(m_text.at(m_position)))
+        return false;
+    if (m_text.at(m_position) == u'\r' && m_position + 1 < m_text.size() && m_text.at(m_position + 1) == u'\n')
+        ++m_position;
+    ++m_position;
+    ++m_line;
+    return true;
+}
+
+void CsvReader::resumeAfterLineOf(qsizetype position, int line)
+{
+    m_position = position;
+    m_line = line;
+    while (!atEnd() && !isLineBreak(m_text.at(m_position)))
+        ++m_position;
+    skipLineBreak();
+}
+
+CsvRecord CsvReader::next()
+{
+    CsvRecord record;
+    record.line = m_line;
+    QString field;
+    bool atFieldStart = true;
+    bool afterClosingQuote = false;
+
+    while (!atEnd()) {
+        const QChar character = m_text.at(m_position);
+        if (character == m_delimiter) {
+            record.fields.append(field);
+            field.clear();
+            atFieldStart = true;
+            afterClosingQuote = false;
+            ++m_position;
+        } else if (isLineBreak(character)) {
+            skipLineBreak();
+            record.fields.append(field);
+            return record;
+        } else if (character == quote && atFieldStart) {
+            const qsizetype openedAt = m_position;
+            const int openedOnLine = m_line;
+            ++m_position;
+            bool closed = false;
+            while (!atEnd() && !closed) {
+                const QChar inside = m_text.at(m_position);
+                if (inside == quote) {
+                    ++m_position;
+                    if (!atEnd() && m_text.at(m_position) == quote) {
+                        field.append(quote);
+                        ++m_position;
+                    } else {
+                        closed = true;
+                    }
+                } else if (isLineBreak(inside)) {
+                    skipLineBreak();
+                    field.append(u'\n');
+                } else {
+                    field.append(inside);
+                    ++m_position;
+                }
+            }
+            if (!closed) {
+                // The rest of the file is one unfinished field; the rows
+                // below the quote's line are read again as rows of their own.
+                record.problem = CsvRecord::Problem::UnclosedQuote;
+                record.problemField = record.fields.size();
+                record.fields.append(field);
+                resumeAfterLineOf(openedAt, openedOnLine);
+                return record;
+            }
+            atFieldStart = false;
+            afterClosingQuote = true;
+        } else {
+            if (afterClosingQuote && record.problem == CsvRecord::Problem::None) {
+                record.problem = CsvRecord::Problem::TextAfterQuote;
+                record.problemField = record.fields.size();
+                record.problemLine = m_line;
+            }
+            field.append(character);
+            atFieldStart = false;
+            ++m_position;
+        }
+    }
+    record.fields.append(field);
+    return record;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+// One record of a delimited text file as CsvReader splits it.
+struct CsvRecord
+{
+    enum class Problem {
+        None,
+        // A quoted field runs to the end of the file.
+        UnclosedQuote,
+        // A closing quote is followed by something other than a delimiter or a line end.
+        TextAfterQuote,
+    };
+
+    // The physical line the record starts on, counting from 1.
+    int line = 0;
+    QStringList fields;
+    Problem problem = Problem::None;
+    // The index of the field the problem is in.
+    qsizetype problemField = 0;
+    // The physical line the quoted text of a TextAfterQuote field ends on.
+    int problemLine = 0;
+};

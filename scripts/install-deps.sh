@@ -10,6 +10,7 @@ packages=(
     xvfb xauth
     libbenchmark-dev
     clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev file
 )
 if [ "${1:-}" = "--print" ]; then
     printf '%s\n' "${packages[@]}"

@@ -7,10 +7,10 @@
 #include <QStringList>
 
 // "conf.ini", where the data window keeps the texts of its nine edits between
-// runs: section "FORM1", one key=value line per edit. It reads the files the
-// Windows program wrote, with the private-profile reader's rules, and writes
-// them back so that program could read them too, keeping every line that is
-// not one of the nine keys.
+// runs: section "FORM1", one key=value line per edit, Windows-1251 and CR LF
+// as the Windows program wrote it. It reads such files with the Windows
+// private-profile reader's rules and rewrites only the nine keys' lines,
+// keeping every other section, key and comment.
 class SettingsFile
 {
 public:

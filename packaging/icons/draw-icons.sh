@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the program's icon into the PNG sizes desktops ask for. The PNGs are
 # committed, so building and installing need no SVG renderer; run this again
-# after changing one of the drawings (needs rsvg-convert from
-# librsvg2-bin).
+# after changing one of the drawings (needs rsvg-convert from librsvg2-bin and
+# ImageMagick's convert).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -21,3 +21,10 @@ render() {
 
 for size in "${small_sizes[@]}"; do render "stelmar-$size.svg" "$size"; done
 for size in "${large_sizes[@]}"; do render stelmar.svg "$size"; done
+
+# The Windows program carries its icon inside the .exe, from one .ico file
+# (needs ImageMagick's convert).
+ico_layers=()
+for size in 16 24 32 48 64 128 256; do ico_layers+=("$here/hicolor/${size}x${size}/apps/stelmar.png"); done
+convert "${ico_layers[@]}" "$here/../windows/stelmar.ico"
+echo "$(cd "$here/../windows" && pwd)/stelmar.ico"

@@ -2,15 +2,12 @@
 #include "questionnaire/CharacteristicFile.h"
 #include "questionnaire/StringTextBuffer.h"
 
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,18 +27,6 @@ StudentRecord fullRecord(StudentRecord::Sex sex)
     record.Patronymic = u"Петрович"_s;
     record.sex = sex;
     return record;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -230,9 +215,9 @@ void TestCharacteristic::savingReplacesAnExistingFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"Смирнов_Иван_Петрович.doc"_s);
-    QVERIFY(writeAll(path, QByteArray(10000, 'x')));
+    QVERIFY(TestFiles::writeAll(path, QByteArray(10000, 'x')));
     QVERIFY(CharacteristicFile::save(path, u"Да\n"_s, CharacteristicFile::Encoding::Windows1251));
-    QCOMPARE(readAll(path), QByteArray("\xC4\xE0\r\n"));
+    QCOMPARE(TestFiles::readAll(path), QByteArray("\xC4\xE0\r\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Смирнов_Иван_Петрович.doc"_s});
 }
 
@@ -256,7 +241,7 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile()
     if (intoFolder)
         QVERIFY(QDir(folder.path()).mkdir(name));
     else if (!name.contains(u'/'))
-        QVERIFY(writeAll(path, "old contents"));
+        QVERIFY(TestFiles::writeAll(path, "old contents"));
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const Result result = CharacteristicFile::save(path, text, CharacteristicFile::Encoding::Windows1251);
@@ -266,33 +251,26 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile()
     QVERIFY(result.errorText().size() > (u"Cannot create file "_s + path).size());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     if (!intoFolder && !name.contains(u'/'))
-        QCOMPARE(readAll(path), QByteArray("old contents"));
+        QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
 }
 
 void TestCharacteristic::interruptedWriteLeavesTheOldFile()
 {
-#ifdef Q_OS_UNIX
-    // A file size limit makes the write fail halfway, for root as well.
+    if (!FileSizeLimit::isSupported())
+        QSKIP("this system has no file size limit to stop a write halfway");
     QTemporaryDir folder;
     const QString path = folder.filePath(u"old.doc"_s);
-    QVERIFY(writeAll(path, "old contents"));
-    struct rlimit previous {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = previous;
-    small.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const Result result = CharacteristicFile::save(path, QString(100000, u'я'),
-                                                   CharacteristicFile::Encoding::Windows1251);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(TestFiles::writeAll(path, "old contents"));
+    Result result = Result::success();
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        result = CharacteristicFile::save(path, QString(100000, u'я'), CharacteristicFile::Encoding::Windows1251);
+    }
     QVERIFY(!result);
     QVERIFY(result.errorText().startsWith(u"Cannot create file "_s));
-    QCOMPARE(readAll(path), QByteArray("old contents"));
+    QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"old.doc"_s});
-#else
-    QSKIP("needs a file size limit");
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestCharacteristic)

@@ -10,11 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,17 +28,6 @@ QString fixture(const QString &name)
     return QStringLiteral(STELMAR_TEST_DATA "/settings/") + name;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Sorted key=value lines, so that a failed comparison shows what differs.
 QStringList described(const Values &values)
@@ -92,7 +78,7 @@ QStringList snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString contents = it.fileInfo().isDir() ? u"<folder>"_s
-                                                       : QString::fromLatin1(readAll(path).toHex());
+                                                       : QString::fromLatin1(TestFiles::readAll(path).toHex());
         entries += QDir(folder).relativeFilePath(path) + u": "_s + contents;
     }
     entries.sort();
@@ -196,7 +182,7 @@ void TestSettingsFile::readingFiles()
     QTemporaryDir folder;
     QString path = folder.filePath(u"conf.ini"_s);
     if (fixtureName.isEmpty())
-        QVERIFY(writeAll(path, bytes));
+        QVERIFY(TestFiles::writeAll(path, bytes));
     else
         path = fixture(fixtureName);
     QVERIFY(QFileInfo::exists(path));
@@ -257,7 +243,7 @@ void TestSettingsFile::awkwardValuesComeBack()
 
     QVERIFY(settings.write(written));
 
-    const QByteArray bytes = readAll(settings.path());
+    const QByteArray bytes = TestFiles::readAll(settings.path());
     QCOMPARE(bytes.startsWith(utf8Bom), utf8);
     QCOMPARE(bytes.count('\n'), 10);
     QCOMPARE(bytes.count('\r'), 10);
@@ -298,11 +284,11 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile()
     QFETCH(QByteArray, after);
     QTemporaryDir folder;
     const SettingsFile settings(folder.filePath(u"conf.ini"_s));
-    QVERIFY(writeAll(settings.path(), before));
+    QVERIFY(TestFiles::writeAll(settings.path(), before));
 
     QVERIFY(settings.write(pupilValues()));
 
-    QCOMPARE(readAll(settings.path()), after);
+    QCOMPARE(TestFiles::readAll(settings.path()), after);
     QCOMPARE(described(settings.read()), described(pupilValues()));
 }
 
@@ -318,7 +304,7 @@ void TestSettingsFile::freshFileInTheUsersConfigFolder()
                                            {u"Edit6Text"_s, u"1991"_s}});
     QVERIFY2(written, qPrintable(written.errorText()));
 
-    QCOMPARE(readAll(settings.path()),
+    QCOMPARE(TestFiles::readAll(settings.path()),
              QByteArray("[FORM1]\r\n"
                         "Edit1Text=\"\xCC\xCE\xD3 \xD1\xCE\xD8 \xB9 \"\r\n"
                         "Edit2Text=\r\n"
@@ -347,11 +333,11 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
     QFETCH(Fault, fault);
     QTemporaryDir folder;
     QString path = folder.filePath(u"conf.ini"_s);
-    const QByteArray oldBytes = readAll(fixture(u"comments-sections-case.ini"_s));
+    const QByteArray oldBytes = TestFiles::readAll(fixture(u"comments-sections-case.ini"_s));
     QVERIFY(!oldBytes.isEmpty());
     switch (fault) {
     case Fault::FileWhereTheFolderMustBe:
-        QVERIFY(writeAll(folder.filePath(u"settings"_s), oldBytes));
+        QVERIFY(TestFiles::writeAll(folder.filePath(u"settings"_s), oldBytes));
         path = folder.filePath(u"settings/conf.ini"_s);
         break;
     case Fault::FolderWhereTheFileMustBe:
@@ -359,7 +345,7 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
         break;
     case Fault::FileSizeLimit:
     case Fault::ReadOnlyFolder:
-        QVERIFY(writeAll(path, oldBytes));
+        QVERIFY(TestFiles::writeAll(path, oldBytes));
         break;
     }
     const QStringList before = snapshot(folder.path());
@@ -368,25 +354,14 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
 
     Result result = Result::success();
     if (fault == Fault::FileSizeLimit) {
-#ifdef Q_OS_UNIX
-        // Holds for root as well.
-        struct rlimit previous {};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
-        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = previous;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        if (!FileSizeLimit::isSupported())
+            QSKIP("this system has no file size limit to stop a write halfway");
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
         result = SettingsFile(path).write(values);
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-#else
-        QSKIP("needs a file size limit");
-#endif
     } else if (fault == Fault::ReadOnlyFolder) {
-#ifdef Q_OS_UNIX
-        if (geteuid() == 0)
+        if (TestFiles::runningAsRoot())
             QSKIP("root writes into a folder whatever its permission bits");
-#endif
         const QFile::Permissions permissions = QFile::permissions(folder.path());
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         result = SettingsFile(path).write(values);

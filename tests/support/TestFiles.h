@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Plain file access for tests, where a failure should show up as a wrong
+// value in a comparison rather than abort the test.
+class TestFiles
+{
+public:
+    static QByteArray readAll(const QString &path);
+    static bool writeAll(const QString &path, const QByteArray &bytes);
+    // True when the tests run with root's rights, which permission bits do not stop.
+    static bool runningAsRoot();
+};

@@ -6,7 +6,8 @@
 #include "questionnaire/Questionnaire.h"
 #include "questionnaire/StringTextBuffer.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -261,14 +262,6 @@ void verifyForm(const QString &what, const QString &text, const TextForm &form, 
         QVERIFY2(matches(text, form.pattern), show(u"does not match /"_s + form.pattern + u"/"_s).constData());
     const QString fault = writingFault(text);
     QVERIFY2(fault.isEmpty(), show(fault).constData());
-}
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(STELMAR_TEST_DATA) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace
@@ -611,34 +604,22 @@ void TestCatalogue::fullWalk_data()
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QString>("fixtureName");
 
-    StudentRecord girl;
-    girl.School = u"МБОУ СОШ № 12"_s;
-    girl.Teacher = u"Кузнецова Е. А."_s;
-    girl.Director = u"Орлов В. Н."_s;
-    girl.Grade = u"7 б"_s;
-    girl.BirthYear = u"2012"_s;
-    girl.Address = u"г. Тверь, ул. Садовая, д. 8, кв. 14"_s;
-    girl.Surname = u"Смирнова"_s;
-    girl.FirstName = u"Ольга"_s;
-    girl.Patronymic = u"Андреевна"_s;
-    girl.sex = StudentRecord::Sex::Girl;
+    const StudentRecord girl{.School = u"МБОУ СОШ № 12"_s, .Teacher = u"Кузнецова Е. А."_s,
+                             .Director = u"Орлов В. Н."_s, .Grade = u"7 б"_s, .BirthYear = u"2012"_s,
+                             .Address = u"г. Тверь, ул. Садовая, д. 8, кв. 14"_s, .Surname = u"Смирнова"_s,
+                             .FirstName = u"Ольга"_s, .Patronymic = u"Андреевна"_s,
+                             .sex = StudentRecord::Sex::Girl};
     QTest::newRow("a girl's walk with the blank line of q7 and the seams of q28, q30, q32")
         << girl
         << QList<int>{1, 2, 3, 2, 3, 5, 5, 1, 4, 5, 1, 2, 3, 5, 4, 3,
                       1, 5, 2, 4, 3, 1, 5, 4, 2, 5, 3, 1, 5, 5, 2, 5}
         << u"walk-girl.txt"_s;
 
-    StudentRecord boy;
-    boy.School = u"Гимназия № 3"_s;
-    boy.Teacher = u"Белова Т. С."_s;
-    boy.Director = u"Ершов А. Ю."_s;
-    boy.Grade = u"5 в"_s;
-    boy.BirthYear = u"2014"_s;
-    boy.Address = u"пос. Берёзовый, ул. Школьная, д. 2"_s;
-    boy.Surname = u"Соколов"_s;
-    boy.FirstName = u"Дмитрий"_s;
-    boy.Patronymic = u"Игоревич"_s;
-    boy.sex = StudentRecord::Sex::Boy;
+    const StudentRecord boy{.School = u"Гимназия № 3"_s, .Teacher = u"Белова Т. С."_s,
+                            .Director = u"Ершов А. Ю."_s, .Grade = u"5 в"_s, .BirthYear = u"2014"_s,
+                            .Address = u"пос. Берёзовый, ул. Школьная, д. 2"_s, .Surname = u"Соколов"_s,
+                            .FirstName = u"Дмитрий"_s, .Patronymic = u"Игоревич"_s,
+                            .sex = StudentRecord::Sex::Boy};
     QTest::newRow("a boy's walk with q9 left unanswered and the seams of q30, q31, q32")
         << boy
         << QList<int>{4, 3, 2, 4, 1, 2, 3, 4, 0, 1, 5, 4, 2, 3, 5, 1,
@@ -657,7 +638,7 @@ void TestCatalogue::fullWalk()
     const QString text = CharacteristicComposer::compose(record, chosen);
     const QByteArray saved = CharacteristicFile::encode(text, CharacteristicFile::Encoding::Windows1251);
 
-    const QByteArray expected = fixture(fixtureName);
+    const QByteArray expected = TestFiles::readAll(QStringLiteral(STELMAR_TEST_DATA) + u'/' + fixtureName);
     QVERIFY2(!expected.isEmpty(), qPrintable(fixtureName));
     // Line by line first, so that a difference names its line.
     const QStringList savedLines = Windows1251::decode(saved).split(u"\r\n"_s);

@@ -1,0 +1,378 @@
+#include "questionnaire/CharacteristicComposer.h"
+#include "questionnaire/CharacteristicFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Sex = StudentRecord::Sex;
+using Encoding = CharacteristicFile::Encoding;
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(STELMAR_BINARY_DIR) + u"/batch/stelmar-batch"_s, arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = u"the tool did not finish normally: "_s + process.errorString();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+CharacteristicComposer::Answers answers(const QString &cells)
+{
+    CharacteristicComposer::Answers parsed {};
+    const QStringList list = cells.split(u';');
+    for (int question = 0; question < 32 && question < list.size(); ++question)
+        parsed[question] = list.at(question).toInt();
+    return parsed;
+}
+
+struct Pupil
+{
+    StudentRecord record;
+    QString answerCells;
+
+    QByteArray expectedFile(Encoding encoding = Encoding::Windows1251) const
+    {
+        return CharacteristicFile::encode(CharacteristicComposer::compose(record, answers(answerCells)), encoding);
+    }
+};
+
+Pupil pupil(const QString &birthYear, const QString &address, const QString &surname, const QString &firstName,
+            const QString &patronymic, Sex sex, const QString &answerCells)
+{
+    return { StudentRecord { u"МБОУ \"Средняя школа № 5\""_s, u"Петрова Ирина Викторовна"_s,
+                             u"Соколов Павел Андреевич"_s, u"7 А"_s, birthYear, address, surname, firstName,
+                             patronymic, sex },
+             answerCells };
+}
+
+// The pupils of the sample class files, as a teacher typed them there.
+QList<Pupil> samplePupils()
+{
+    return {
+        pupil(u"2011"_s, u"г. Тверь, ул. Мира, д. 3, кв. 12"_s, u"Иванова"_s, u"Анна"_s, u"Сергеевна"_s, Sex::Girl,
+              u"2;1;3;1;2;1;1;2;1;1;2;1;1;2;1;1;1;1;2;2;3;1;2;2;3;2;1;2;1;1;1;2"_s),
+        pupil(u"2011"_s, u"г. Тверь, пр. Победы, д. 40"_s, u"Смирнов"_s, u"Дмитрий"_s, u"Алексеевич"_s, Sex::Boy,
+              u"1;3;1;2;3;2;3;2;2;1;1;2;2;1;3;2;2;2;1;3;2;2;1;3;2;3;2;3;2;2;3;3"_s),
+        pupil(u"2010"_s, u"г. Тверь, ул. Советская, д. 7"_s, u"Кузнецова"_s, u"Мария"_s, u"Игоревна"_s, Sex::Girl,
+              u"3;2;;1;1;1;2;1;1;2;1;1;1;1;1;1;1;2;1;1;1;2;1;1;1;1;1;1;1;;1;1"_s),
+        pupil(u"2011"_s, u"д. Ключи, ул. Школьная, д. 1"_s, u"Попов"_s, u"Пётр"_s, u"Николаевич"_s, Sex::Boy,
+              u"2;2;2;3;2;2;2;3;3;2;2;3;1;2;2;2;3;1;3;2;2;3;2;2;2;2;3;2;3;3;2;2"_s),
+    };
+}
+
+QString header()
+{
+    QString text = u"School;Teacher;Director;Grade;BirthYear;Address;Surname;FirstName;Patronymic;Sex"_s;
+    for (int question = 1; question <= 32; ++question)
+        text += u";Q"_s + QString::number(question);
+    return text;
+}
+
+// A row of a semicolon class file; the test pupils hold no ';' or quotes
+// outside the school's name.
+QString row(const Pupil &pupil)
+{
+    const StudentRecord &r = pupil.record;
+    return QStringList { u"\"МБОУ \"\"Средняя школа № 5\"\"\""_s, r.Teacher, r.Director, r.Grade, r.BirthYear,
+                         r.Address, r.Surname, r.FirstName, r.Patronymic,
+                         r.sex == Sex::Girl ? u"жен"_s : u"муж"_s, pupil.answerCells }
+        .join(u';');
+}
+
+QByteArray classFile(const QStringList &rows)
+{
+    return (header() + u'\n' + rows.join(u'\n') + u'\n').toUtf8();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Every path below the folder with the bytes of its files.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.append(path + u" = "_s + QString::fromUtf8(readAll(path).toHex()));
+    }
+    entries.sort();
+    return entries;
+}
+
+QString summary(int written, int skipped, const QString &folder)
+{
+    return QString::number(written) + u" written, "_s + QString::number(skipped) + u" skipped, in "_s
+        + QDir::toNativeSeparators(folder) + u'\n';
+}
+
+} // namespace
+
+class TestBatchTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesWhatTheProgramSaves_data();
+    void writesWhatTheProgramSaves();
+    void aSecondRunReplacesTheFirst();
+    void badRowsAreSkipped_data();
+    void badRowsAreSkipped();
+    void equalNamesGetASuffix();
+    void textBeyondWindows1251IsWrittenInUtf8();
+    void refusesWithoutWritingAnything_data();
+    void refusesWithoutWritingAnything();
+    void wrongArgumentsGetTheUsage_data();
+    void wrongArgumentsGetTheUsage();
+    void helpIsNoError();
+};
+
+void TestBatchTool::writesWhatTheProgramSaves_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::newRow("the UTF-8 sample") << u"sample-utf8.csv"_s;
+    QTest::newRow("the Windows-1251 sample with CR LF") << u"sample-cp1251.csv"_s;
+}
+
+void TestBatchTool::writesWhatTheProgramSaves()
+{
+    QFETCH(QString, sample);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outDir = folder.filePath(u"out/7 А"_s);
+
+    const ToolRun run = runTool({ QStringLiteral(STELMAR_TEST_DATA) + u"/classes/"_s + sample, outDir });
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, summary(4, 0, outDir));
+    QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Кузнецова_Мария_Игоревна.doc"_s,
+                                            u"Попов_Пётр_Николаевич.doc"_s, u"Смирнов_Дмитрий_Алексеевич.doc"_s }));
+    for (const Pupil &each : samplePupils()) {
+        const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic
+            + u".doc"_s;
+        QCOMPARE(readAll(QDir(outDir).filePath(name)), each.expectedFile());
+    }
+}
+
+void TestBatchTool::aSecondRunReplacesTheFirst()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString sample = QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-utf8.csv"_s;
+    const QString outDir = folder.filePath(u"out"_s);
+    QCOMPARE(runTool({ sample, outDir }).exitCode, 0);
+    const QStringList first = snapshot(outDir);
+
+    const ToolRun again = runTool({ sample, outDir });
+
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(snapshot(outDir), first);
+}
+
+void TestBatchTool::badRowsAreSkipped_data()
+{
+    QTest::addColumn<QString>("badRow");
+    QTest::addColumn<QString>("message");
+
+    Pupil outOfRange = samplePupils().at(2);
+    outOfRange.answerCells = u"3;2;;1;1;1;2;1;1;2;1;6"_s + QString(20, u';');
+    QTest::newRow("an answer out of range")
+        << row(outOfRange) << u"line 3: Q12: '6' is not an option 1–5\n"_s;
+    QTest::newRow("a row with too many fields")
+        << row(samplePupils().at(2)) + u";лишнее"_s
+        << u"line 3: too many fields: 43, the header has 42; a text that holds ';' must be in double quotes\n"_s;
+    Pupil longName = samplePupils().at(2);
+    longName.record.Surname = QString(200, u'Ж');
+    QTest::newRow("a name too long for a file")
+        << row(longName) << u"line 3: Cannot create file "_s;
+}
+
+void TestBatchTool::badRowsAreSkipped()
+{
+    QFETCH(QString, badRow);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    const QList<Pupil> pupils = samplePupils();
+    QVERIFY(writeAll(classPath, classFile({ row(pupils.at(0)), badRow, row(pupils.at(3)) })));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({ classPath, outDir });
+
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, summary(2, 1, outDir));
+    QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Попов_Пётр_Николаевич.doc"_s }));
+    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), pupils.at(0).expectedFile());
+    QCOMPARE(readAll(outDir + u"/Попов_Пётр_Николаевич.doc"_s), pupils.at(3).expectedFile());
+}
+
+void TestBatchTool::equalNamesGetASuffix()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Pupil first = samplePupils().at(0);
+    Pupil second = first;
+    second.record.BirthYear = u"2012"_s;
+    Pupil shouting = first;
+    shouting.record.Surname = u"ИВАНОВА"_s;
+    shouting.record.FirstName = u"АННА"_s;
+    shouting.record.Patronymic = u"СЕРГЕЕВНА"_s;
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(writeAll(classPath, classFile({ row(first), row(second), row(shouting) })));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({ classPath, outDir });
+
+    QCOMPARE(run.err, u"line 3: Иванова_Анна_Сергеевна.doc is already taken by line 2; "
+                      u"written as Иванова_Анна_Сергеевна (2).doc\n"
+                      u"line 4: ИВАНОВА_АННА_СЕРГЕЕВНА.doc is already taken by line 2; "
+                      u"written as ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc\n"_s);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, summary(3, 0, outDir));
+    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), first.expectedFile());
+    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна (2).doc"_s), second.expectedFile());
+    QCOMPARE(readAll(outDir + u"/ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc"_s), shouting.expectedFile());
+    QCOMPARE(filesIn(outDir).size(), 3);
+}
+
+void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Pupil foreign = samplePupils().at(0);
+    foreign.record.Surname = u"Lindqvist"_s;
+    foreign.record.FirstName = u"Åsa"_s;
+    foreign.record.Patronymic.clear();
+    const Pupil plain = samplePupils().at(1);
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(writeAll(classPath, classFile({ row(foreign), row(plain) })));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({ classPath, outDir });
+
+    QCOMPARE(run.err, u"line 2: Windows-1251 cannot hold Å; Lindqvist_Åsa_.doc is written in UTF-8 "
+                      u"with a byte-order mark\n"_s);
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray written = readAll(outDir + u"/Lindqvist_Åsa_.doc"_s);
+    QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(written, foreign.expectedFile(Encoding::Utf8WithBom));
+    QCOMPARE(readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s), plain.expectedFile(Encoding::Windows1251));
+}
+
+void TestBatchTool::refusesWithoutWritingAnything_data()
+{
+    QTest::addColumn<QByteArray>("classBytes");
+    QTest::addColumn<QString>("blockingFile");
+    QTest::addColumn<QString>("outDir");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray good = classFile({ row(samplePupils().at(0)) });
+    QTest::newRow("a class file without the Sex column")
+        << QString(QString::fromUtf8(good)).replace(u";Sex;"_s, u";Пол;"_s).toUtf8() << QString() << u"out"_s
+        << u"line 1: the header lacks the column Sex\n"_s;
+    QTest::newRow("a class file that is not there")
+        << QByteArray() << QString() << u"out"_s << u"cannot read the class file %1/class.csv: "_s;
+    QTest::newRow("an OUTDIR that is a file")
+        << good << u"out"_s << u"out"_s << u"cannot write into %1/out: it is not a folder\n"_s;
+    QTest::newRow("an OUTDIR that cannot be made, below a file")
+        << good << u"blocker"_s << u"blocker/out"_s << u"cannot create the folder %1/blocker/out\n"_s;
+}
+
+void TestBatchTool::refusesWithoutWritingAnything()
+{
+    QFETCH(QByteArray, classBytes);
+    QFETCH(QString, blockingFile);
+    QFETCH(QString, outDir);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    if (!classBytes.isEmpty())
+        QVERIFY(writeAll(classPath, classBytes));
+    if (!blockingFile.isEmpty())
+        QVERIFY(writeAll(folder.filePath(blockingFile), "a teacher's file"));
+    const QStringList before = snapshot(folder.path());
+
+    const ToolRun run = runTool({ classPath, folder.filePath(outDir) });
+
+    const QString expected = error.arg(QDir::toNativeSeparators(folder.path()));
+    QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+void TestBatchTool::wrongArgumentsGetTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("only the class file") << QStringList { u"class.csv"_s };
+    QTest::newRow("one argument too many") << QStringList { u"class.csv"_s, u"out"_s, u"more"_s };
+    QTest::newRow("an empty OUTDIR") << QStringList { u"class.csv"_s, QString() };
+    QTest::newRow("an unknown option") << QStringList { u"--force"_s, u"class.csv"_s, u"out"_s };
+}
+
+void TestBatchTool::wrongArgumentsGetTheUsage()
+{
+    QFETCH(QStringList, arguments);
+
+    const ToolRun run = runTool(arguments);
+
+    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+}
+
+void TestBatchTool::helpIsNoError()
+{
+    const ToolRun run = runTool({ u"--help"_s });
+
+    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+}
+
+QTEST_GUILESS_MAIN(TestBatchTool)
+#include "tst_batchtool.moc"

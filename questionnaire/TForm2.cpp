@@ -1,0 +1,257 @@
+#include "questionnaire/TForm2.h"
+
+#include "ui_TForm2.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const int optionCount = 5;
+
+std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
+{
+    auto ui = std::make_unique<Ui::TForm2>();
+    ui->setupUi(window);
+    return ui;
+}
+
+QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &name,
+                                        const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    QMessageBox box(icon, u"Стелмар"_s, text, buttons, parent);
+    box.setObjectName(name);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// Each character with its code point, so that invisible ones can be found too.
+QString describeCharacters(const QString &characters)
+{
+    QStringList described;
+    for (const char32_t codePoint : characters.toUcs4()) {
+        described += u"«"_s + QString::fromUcs4(&codePoint, 1) + u"» U+"_s
+                     + QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
+    }
+    return described.join(u", "_s);
+}
+
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+TForm2::TForm2(const StudentRecord &record, QWidget *parent)
+    : QWidget(parent)
+    , m_ui(setUpUi(this))
+    , m_record(record)
+    , m_memoBuffer(*m_ui->Memo1)
+    , m_characteristic(m_memoBuffer)
+{
+    move(4, 5);
+    // Where "MS Sans Serif" is missing, a narrow sans-serif keeps the texts
+    // inside the boxes that were drawn for it.
+    QFont designFont = font();
+    designFont.setFamilies({u"MS Sans Serif"_s, u"DejaVu Sans Condensed"_s});
+    designFont.setStyleHint(QFont::SansSerif);
+    setFont(designFont);
+
+    m_ui->Memo1->setPlainText(Characteristic::initialText());
+
+    // One group, so that at most one answer is checked; its ids are the
+    // option numbers the questionnaire expects.
+    m_options = new QButtonGroup(this);
+    m_options->setObjectName(u"optionGroup"_s);
+    const std::array<QRadioButton *, optionCount> buttons = {m_ui->RadioButton1, m_ui->RadioButton2,
+                                                             m_ui->RadioButton3, m_ui->RadioButton4,
+                                                             m_ui->RadioButton5};
+    for (int option = 1; option <= optionCount; ++option)
+        m_options->addButton(buttons[option - 1], option);
+
+    m_saveDialog = new QFileDialog(this, u"характеристика"_s, startFolder(), u"text files (*.txt)"_s);
+    m_saveDialog->setObjectName(u"SaveDialog1"_s);
+    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveDialog->setFileMode(QFileDialog::AnyFile);
+    m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    m_saveDialog->setDefaultSuffix(QString());
+
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+
+    for (QLabel *label : findChildren<QLabel *>())
+        showOnOneLine(label, label->text());
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // The frame's close button finishes like "закрыть": a window hidden
+    // without that would leave the program running with nothing on screen.
+    if (m_ended || !m_started) {
+        event->accept();
+        return;
+    }
+    if (!finish()) {
+        event->ignore();
+        return;
+    }
+    endQuestionnaire();
+    event->accept();
+}
+
+void TForm2::FormActivate()
+{
+    // Only the first showing starts the questionnaire; coming back from a
+    // message box or another window must not add the opening lines again.
+    if (m_started)
+        return;
+    m_started = true;
+    m_questionnaire.start(m_record, m_characteristic);
+    showQuestion();
+}
+
+void TForm2::Button1Click()
+{
+    m_questionnaire.forward(checkedOption());
+    showQuestion();
+}
+
+void TForm2::Button2Click()
+{
+    clearOptions();
+    m_questionnaire.back();
+    showQuestion();
+}
+
+void TForm2::Button3Click()
+{
+    if (finish())
+        endQuestionnaire();
+}
+
+void TForm2::Button4Click()
+{
+    if (finish()) {
+        endQuestionnaire();
+        close();
+    }
+}
+
+bool TForm2::finish()
+{
+    m_characteristic.appendClosingLines(m_record);
+
+    auto encoding = CharacteristicFile::Encoding::Windows1251;
+    if (!chooseEncoding(encoding)) {
+        m_ui->Memo1->setFocus();
+        return false;
+    }
+
+    m_saveDialog->selectFile(Characteristic::suggestedFileName(m_record));
+    if (m_saveDialog->exec() != QDialog::Accepted)
+        return confirmQuitWithoutSaving();
+
+    const Result saved = CharacteristicFile::save(m_saveDialog->selectedFiles().value(0),
+                                                  m_characteristic.text(), encoding);
+    if (!saved) {
+        showMessage(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)
+{
+    const QString unstorable = CharacteristicFile::unstorableCharacters(m_characteristic.text());
+    if (unstorable.isEmpty())
+        return true;
+
+    QMessageBox box(QMessageBox::Warning, u"Стелмар"_s,
+                    u"В характеристике есть знаки, которых нет в кодировке Windows-1251: "_s
+                        + describeCharacters(unstorable)
+                        + u".\nСохранить характеристику в кодировке UTF-8 (с меткой порядка байтов)"
+                          u" или вернуться к правке?"_s,
+                    QMessageBox::NoButton, this);
+    box.setObjectName(u"unstorableCharactersBox"_s);
+    QPushButton *saveAsUtf8 = box.addButton(u"Сохранить в UTF-8"_s, QMessageBox::AcceptRole);
+    saveAsUtf8->setObjectName(u"saveAsUtf8Button"_s);
+    QPushButton *backToEditing = box.addButton(u"Вернуться к правке"_s, QMessageBox::RejectRole);
+    backToEditing->setObjectName(u"backToEditingButton"_s);
+    box.setDefaultButton(backToEditing);
+    box.setEscapeButton(backToEditing);
+    box.exec();
+
+    if (box.clickedButton() != saveAsUtf8)
+        return false;
+    encoding = CharacteristicFile::Encoding::Utf8WithBom;
+    return true;
+}
+
+bool TForm2::confirmQuitWithoutSaving()
+{
+    return showMessage(this, QMessageBox::Question, u"quitWithoutSavingBox"_s,
+                       u"Характеристика не сохранена. Выйти без сохранения?"_s,
+                       QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TForm2::endQuestionnaire()
+{
+    m_ended = true;
+    emit finished();
+}
+
+void TForm2::showQuestion()
+{
+    showOnOneLine(m_ui->Label7, m_questionnaire.heading());
+    const std::array<QLabel *, optionCount> labels = {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
+                                                      m_ui->Label5};
+    for (int option = 1; option <= optionCount; ++option)
+        showOnOneLine(labels[option - 1], m_questionnaire.OptionText(option));
+    showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
+    m_ui->Button1->setEnabled(m_questionnaire.forwardEnabled());
+    m_ui->Button2->setEnabled(m_questionnaire.backEnabled());
+}
+
+void TForm2::showOnOneLine(QLabel *label, const QString &text)
+{
+    // Labels keep to one line and grow to the right; a text running past
+    // the window's edge can still be read whole in the tooltip.
+    label->setText(text);
+    label->adjustSize();
+    label->setToolTip(label->geometry().right() >= width() ? text : QString());
+}
+
+int TForm2::checkedOption() const
+{
+    const int checked = m_options->checkedId();
+    return checked < 1 ? Questionnaire::noOption : checked;
+}
+
+void TForm2::clearOptions()
+{
+    // An exclusive group refuses to have its checked button unchecked.
+    m_options->setExclusive(false);
+    for (QAbstractButton *button : m_options->buttons())
+        button->setChecked(false);
+    m_options->setExclusive(true);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicFile.h"
+#include "questionnaire/MemoTextBuffer.h"
+#include "questionnaire/Questionnaire.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QButtonGroup;
+class QFileDialog;
+class QLabel;
+
+namespace Ui {
+class TForm2;
+}
+
+// The questionnaire window: one question at a time, each answer a line in the
+// characteristic that the teacher edits in the memo, and at the end the
+// signature lines and the save dialog.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // record belongs to the data window, which fills it before showing this one.
+    explicit TForm2(const StudentRecord &record, QWidget *parent = nullptr);
+    ~TForm2() override;
+
+signals:
+    // The teacher is done, with the characteristic saved or given up: the
+    // program ends.
+    void finished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormActivate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    // What both finishing buttons and the frame's close button do; false
+    // when the teacher stays on the questionnaire.
+    bool finish();
+    bool chooseEncoding(CharacteristicFile::Encoding &encoding);
+    bool confirmQuitWithoutSaving();
+    void endQuestionnaire();
+
+    void showQuestion();
+    void showOnOneLine(QLabel *label, const QString &text);
+    int checkedOption() const;
+    void clearOptions();
+
+    std::unique_ptr<Ui::TForm2> m_ui;
+    const StudentRecord &m_record;
+    MemoTextBuffer m_memoBuffer;
+    Characteristic m_characteristic;
+    Questionnaire m_questionnaire;
+    QButtonGroup *m_options = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
+    bool m_started = false;
+    bool m_ended = false;
+};

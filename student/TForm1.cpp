@@ -1,0 +1,145 @@
+#include "student/TForm1.h"
+
+#include "questionnaire/TForm2.h"
+#include "student/SettingsFile.h"
+#include "ui_TForm1.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The picture lives in the window library's resources, which a static
+// library must register itself. Outside any namespace, as Qt requires.
+static void registerPicture()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+std::unique_ptr<Ui::TForm1> setUpUi(QWidget *window)
+{
+    registerPicture();
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(window);
+    return ui;
+}
+
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &name, const QString &text)
+{
+    QMessageBox box(icon, u"Стелмар"_s, text, QMessageBox::Ok, parent);
+    box.setObjectName(name);
+    box.exec();
+}
+
+// The settings file names each value after its edit.
+QString settingsKey(const QLineEdit *edit)
+{
+    return edit->objectName() + u"Text"_s;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(setUpUi(this))
+{
+    move(58, 84);
+    // Where "MS Sans Serif" is missing, a narrow sans-serif keeps the texts
+    // inside the boxes that were drawn for it.
+    QFont designFont = font();
+    designFont.setFamilies({u"MS Sans Serif"_s, u"DejaVu Sans Condensed"_s});
+    designFont.setStyleHint(QFont::SansSerif);
+    setFont(designFont);
+
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label != m_ui->Image1)
+            label->adjustSize();
+    }
+
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+TForm1::~TForm1() = default;
+
+const StudentRecord &TForm1::studentRecord() const
+{
+    return m_record;
+}
+
+void TForm1::setQuestionnaireWindow(TForm2 *questionnaireWindow)
+{
+    m_questionnaireWindow = questionnaireWindow;
+    connect(questionnaireWindow, &TForm2::finished, this, &QWidget::close);
+}
+
+void TForm1::ReadParams()
+{
+    const QHash<QString, QString> stored = SettingsFile().read();
+    for (QLineEdit *edit : storedEdits())
+        edit->setText(stored.value(settingsKey(edit), edit->text()));
+}
+
+Result TForm1::WriteParams()
+{
+    QHash<QString, QString> values;
+    for (const QLineEdit *edit : storedEdits())
+        values.insert(settingsKey(edit), edit->text());
+    return SettingsFile().write(values);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+void TForm1::FormActivate()
+{
+    // The settings are loaded once, when the window first appears: reloading
+    // them on a later activation would undo what the teacher has typed since.
+    if (m_activated)
+        return;
+    m_activated = true;
+    ReadParams();
+}
+
+void TForm1::Button1Click()
+{
+    m_record.School = m_ui->Edit1->text();
+    m_record.Teacher = m_ui->Edit2->text();
+    m_record.Director = m_ui->Edit3->text();
+    m_record.Grade = m_ui->Edit5->text();
+    m_record.BirthYear = m_ui->Edit6->text();
+    m_record.Address = m_ui->Edit7->text();
+    m_record.Surname = m_ui->Edit8->text();
+    m_record.FirstName = m_ui->Edit9->text();
+    m_record.Patronymic = m_ui->Edit10->text();
+    m_record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
+
+    if (!m_ui->RadioButton1->isChecked() && !m_ui->RadioButton2->isChecked()) {
+        showMessage(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);
+        return;
+    }
+    const Result written = WriteParams();
+    if (!written) {
+        showMessage(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
+        return;
+    }
+    if (m_questionnaireWindow)
+        m_questionnaireWindow->show();
+    hide();
+}
+
+QList<QLineEdit *> TForm1::storedEdits() const
+{
+    return {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit5, m_ui->Edit6,
+            m_ui->Edit7, m_ui->Edit8, m_ui->Edit9, m_ui->Edit10};
+}

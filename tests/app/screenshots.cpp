@@ -1,0 +1,75 @@
+// Draws both windows as a teacher sees them and writes them as PNG files
+// into the folder given on the command line: the data window on a first run,
+// the questionnaire of a girl on question 1 and on question 14.
+// tools/make-screenshots.sh runs it under Xvfb.
+
+#include "questionnaire/TForm2.h"
+#include "student/TForm1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool save(QWidget &window, const QDir &folder, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = folder.filePath(name);
+    if (!window.grab().save(path)) {
+        QTextStream(stderr) << "Cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+void type(QWidget &window, const QString &editName, const QString &text)
+{
+    window.findChild<QLineEdit *>(editName)->setText(text);
+}
+
+void click(QWidget &window, const QString &buttonName)
+{
+    window.findChild<QAbstractButton *>(buttonName)->click();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: stelmar-screenshots FOLDER\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    // A first run: no settings file yet, so the design-time texts show.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication::setApplicationName(u"stelmar"_s);
+
+    TForm1 form1;
+    TForm2 form2(form1.studentRecord());
+    form1.setQuestionnaireWindow(&form2);
+    form1.show();
+    bool ok = save(form1, folder, u"form1.png"_s);
+
+    type(form1, u"Edit8"_s, u"Воронцова"_s);
+    type(form1, u"Edit9"_s, u"Анна"_s);
+    type(form1, u"Edit10"_s, u"Николаевна"_s);
+    click(form1, u"RadioButton2"_s);
+    click(form1, u"Button1"_s);
+    ok = save(form2, folder, u"form2.png"_s) && ok;
+
+    click(form2, u"RadioButton2"_s);
+    for (int question = 1; question < 14; ++question)
+        click(form2, u"Button1"_s);
+    ok = save(form2, folder, u"form2-question14-girl.png"_s) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,143 @@
+// The batch tool on a class of 1,000 pupils, as a whole process from start to
+// exit, against the floor: the same bytes written into as many files by a
+// plain loop of fopen, fwrite and fclose.
+#include "BenchmarkPupils.h"
+#include "ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int pupilCount = 1000;
+
+struct WrittenFile
+{
+    std::string name;
+    QByteArray bytes;
+};
+
+// The class file, and what the batch tool writes for it, made once.
+struct BatchInput
+{
+    QTemporaryDir folder;
+    std::string classFile;
+    std::vector<WrittenFile> expected;
+    std::string error;
+
+    BatchInput()
+    {
+        classFile = folder.filePath(u"class.csv"_s).toStdString();
+        QFile file(QString::fromStdString(classFile));
+        if (!file.open(QIODevice::WriteOnly) || file.write(BenchmarkPupils::classFile(pupilCount)) < 0) {
+            error = "cannot write the class file";
+            return;
+        }
+        file.close();
+        const QString reference = folder.filePath(u"reference"_s);
+        if (ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {classFile, reference.toStdString()}) != 0) {
+            error = "stelmar-batch failed on the class file";
+            return;
+        }
+        const QDir written(reference);
+        for (const QString &name : written.entryList(QDir::Files, QDir::Name)) {
+            QFile output(written.filePath(name));
+            if (!output.open(QIODevice::ReadOnly)) {
+                error = "cannot read what stelmar-batch wrote";
+                return;
+            }
+            expected.push_back({name.toStdString(), output.readAll()});
+        }
+    }
+
+    std::string freshFolder(int run) const
+    {
+        const QString path = folder.filePath(u"run-"_s + QString::number(run));
+        QDir().mkpath(path);
+        return path.toStdString();
+    }
+};
+
+const BatchInput &batchInput()
+{
+    static const BatchInput input;
+    return input;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool writtenFilesMatch(const std::string &folder, const std::vector<WrittenFile> &expected)
+{
+    const QDir written(QString::fromStdString(folder));
+    if (written.entryList(QDir::Files).size() != qsizetype(expected.size()))
+        return false;
+    QFile sample(written.filePath(QString::fromStdString(expected.back().name)));
+    return sample.open(QIODevice::ReadOnly) && sample.readAll() == expected.back().bytes;
+}
+
+void batchProcess(benchmark::State &state)
+{
+    const BatchInput &input = batchInput();
+    if (!input.error.empty()) {
+        state.SkipWithError(input.error.c_str());
+        return;
+    }
+    int run = 0;
+    for (auto _ : state) {
+        const std::string output = input.freshFolder(++run);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {input.classFile, output});
+        state.SetIterationTime(secondsSince(start));
+        if (status != 0 || !writtenFilesMatch(output, input.expected)) {
+            state.SkipWithError("stelmar-batch did not write the class's files");
+            break;
+        }
+        QDir(QString::fromStdString(output)).removeRecursively();
+    }
+    state.counters["files"] = double(input.expected.size());
+}
+BENCHMARK(batchProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void writeFilesFloor(benchmark::State &state)
+{
+    const BatchInput &input = batchInput();
+    if (!input.error.empty()) {
+        state.SkipWithError(input.error.c_str());
+        return;
+    }
+    int run = 0;
+    for (auto _ : state) {
+        const std::string output = input.freshFolder(++run);
+        const auto start = std::chrono::steady_clock::now();
+        for (const WrittenFile &file : input.expected) {
+            std::FILE *stream = std::fopen((output + '/' + file.name).c_str(), "wb");
+            if (!stream)
+                break;
+            std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), stream);
+            std::fclose(stream);
+        }
+        state.SetIterationTime(secondsSince(start));
+        if (!writtenFilesMatch(output, input.expected)) {
+            state.SkipWithError("the floor did not write the class's files");
+            break;
+        }
+        QDir(QString::fromStdString(output)).removeRecursively();
+    }
+    state.counters["files"] = double(input.expected.size());
+}
+BENCHMARK(writeFilesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

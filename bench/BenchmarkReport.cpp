@@ -1,0 +1,169 @@
+// Prints the benchmarks' figures as a Markdown table: each measured run next
+// to its floor, with the ratio and the goal. Reads the JSON files that
+// Google Benchmark writes with --benchmark_out; takes the median when the
+// runs were repeated.
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum class Clock { Cpu, Real };
+
+struct Figure
+{
+    QString label;
+    QString measured;
+    // Empty when the figure has a goal of its own rather than a floor.
+    QString floor;
+    Clock clock;
+    // The largest ratio to the floor, or without a floor the largest time in
+    // microseconds, that the goal allows; 0 when there is no goal.
+    double goal;
+};
+
+const QList<Figure> &figures()
+{
+    static const QList<Figure> list{
+        {u"One characteristic: start, 32 answers, closing lines, encoding (CPU)"_s,
+         u"composeAndEncode"_s, {}, Clock::Cpu, 1000},
+        {u"The same and saved to a file (CPU)"_s, u"composeAndSave"_s, {}, Clock::Cpu, 1000},
+        {u"Batch tool, 1,000 pupils, whole process / fopen-fwrite-fclose loop"_s, u"batchProcess"_s,
+         u"writeFilesFloor"_s, Clock::Real, 3},
+        {u"Memo: 10,000 appended lines / 1,000 appended lines"_s, u"memoAppend/10000"_s,
+         u"memoAppend/1000"_s, Clock::Cpu, 12},
+        {u"Saving a 10 MB memo / fopen-fwrite-fclose of its bytes"_s, u"memoSave10MB"_s,
+         u"writeMemoBytesFloor"_s, Clock::Real, 0},
+        {u"Start-up, fresh process, to Form1 first painted / to a bare window of its size"_s,
+         u"startUpForm1"_s, u"startUpBareWindow"_s, Clock::Real, 1.2},
+        {u"Form1 built and shown in a running program / a bare window of its size"_s, u"showForm1"_s,
+         u"showBareWindow"_s, Clock::Real, 0},
+    };
+    return list;
+}
+
+struct Timing
+{
+    double cpuMicroseconds = 0;
+    double realMicroseconds = 0;
+};
+
+double toMicroseconds(double value, const QString &unit)
+{
+    if (unit == u"ns"_s)
+        return value / 1000;
+    if (unit == u"ms"_s)
+        return value * 1000;
+    if (unit == u"s"_s)
+        return value * 1000000;
+    return value;
+}
+
+// The run's name without the suffix that says which clock it was timed by.
+QString runName(const QJsonObject &entry)
+{
+    QString name = entry.value(u"run_name"_s).toString(entry.value(u"name"_s).toString());
+    for (const QString &suffix : {u"/manual_time"_s, u"/real_time"_s}) {
+        if (name.endsWith(suffix))
+            name.chop(suffix.size());
+    }
+    return name;
+}
+
+void readResults(const QString &path, QHash<QString, Timing> &timings, QTextStream &errors)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors << "cannot read " << path << Qt::endl;
+        return;
+    }
+    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(u"benchmarks"_s).toArray();
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (entry.contains(u"error_occurred"_s) && entry.value(u"error_occurred"_s).toBool())
+            continue;
+        const bool aggregate = entry.value(u"run_type"_s).toString() == u"aggregate"_s;
+        if (aggregate && entry.value(u"aggregate_name"_s).toString() != u"median"_s)
+            continue;
+        const QString name = runName(entry);
+        // A median, once there, wins over the single runs it sums up.
+        if (!aggregate && timings.contains(name + u"#median"_s))
+            continue;
+        const QString unit = entry.value(u"time_unit"_s).toString();
+        const Timing timing{toMicroseconds(entry.value(u"cpu_time"_s).toDouble(), unit),
+                            toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit)};
+        timings.insert(name, timing);
+        if (aggregate)
+            timings.insert(name + u"#median"_s, timing);
+    }
+}
+
+QString shownTime(double microseconds)
+{
+    if (microseconds >= 1000000)
+        return QString::number(microseconds / 1000000, 'f', 2) + u" s"_s;
+    if (microseconds >= 1000)
+        return QString::number(microseconds / 1000, 'f', 1) + u" ms"_s;
+    return QString::number(microseconds, 'f', 0) + u" µs"_s;
+}
+
+std::optional<double> timeOf(const QHash<QString, Timing> &timings, const QString &name, Clock clock)
+{
+    const auto found = timings.constFind(name);
+    if (found == timings.constEnd())
+        return std::nullopt;
+    return clock == Clock::Cpu ? found->cpuMicroseconds : found->realMicroseconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream errors(stderr);
+    QHash<QString, Timing> timings;
+    for (const QString &path : application.arguments().sliced(1))
+        readResults(path, timings, errors);
+
+    out << "| Figure | Measured | Floor | Ratio | Goal | Met |\n";
+    out << "|---|---|---|---|---|---|\n";
+    for (const Figure &figure : figures()) {
+        const std::optional<double> measured = timeOf(timings, figure.measured, figure.clock);
+        const std::optional<double> floor =
+            figure.floor.isEmpty() ? std::nullopt : timeOf(timings, figure.floor, figure.clock);
+        const QString missing = u"not run"_s;
+        QString measuredText = measured ? shownTime(*measured) : missing;
+        QString floorText = u"—"_s;
+        QString ratioText = u"—"_s;
+        QString goalText = u"—"_s;
+        QString metText = u"—"_s;
+        if (!figure.floor.isEmpty()) {
+            floorText = floor ? shownTime(*floor) : missing;
+            if (figure.goal > 0)
+                goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
+            if (measured && floor.value_or(0) > 0) {
+                const double ratio = *measured / floor.value_or(1);
+                ratioText = QString::number(ratio, 'f', 2) + u" ×"_s;
+                if (figure.goal > 0)
+                    metText = ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
+            }
+        } else if (figure.goal > 0) {
+            goalText = u"< "_s + shownTime(figure.goal);
+            if (measured)
+                metText = *measured < figure.goal ? u"yes"_s : u"**no**"_s;
+        }
+        out << "| " << figure.label << " | " << measuredText << " | " << floorText << " | " << ratioText
+            << " | " << goalText << " | " << metText << " |\n";
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+// One characteristic from start to saved bytes: the opening lines, 32
+// answers, the closing lines and the Windows-1251 encoding, the work behind
+// "готово" apart from the dialog.
+#include "BenchmarkPupils.h"
+
+#include "questionnaire/CharacteristicComposer.h"
+#include "questionnaire/CharacteristicFile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void composeAndEncode(benchmark::State &state)
+{
+    const StudentRecord record = BenchmarkPupils::record(0);
+    const CharacteristicComposer::Answers answers = BenchmarkPupils::answers(0);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray encoded = CharacteristicFile::encode(CharacteristicComposer::compose(record, answers),
+                                                              CharacteristicFile::Encoding::Windows1251);
+        benchmark::DoNotOptimize(encoded.constData());
+        bytes += encoded.size();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(composeAndEncode)->Unit(benchmark::kMicrosecond);
+
+// The same with the file written as the window writes it: replaced as a
+// whole through a temporary file.
+void composeAndSave(benchmark::State &state)
+{
+    const StudentRecord record = BenchmarkPupils::record(0);
+    const CharacteristicComposer::Answers answers = BenchmarkPupils::answers(0);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"characteristic.doc"_s);
+    for (auto _ : state) {
+        const Result saved = CharacteristicFile::save(path, CharacteristicComposer::compose(record, answers),
+                                                      CharacteristicFile::Encoding::Windows1251);
+        if (!saved) {
+            state.SkipWithError(saved.errorText().toStdString().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(composeAndSave)->Unit(benchmark::kMicrosecond);
+
+} // namespace

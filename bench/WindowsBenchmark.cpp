@@ -1,0 +1,223 @@
+// The windows, offscreen: lines appended to the questionnaire's memo through
+// the window's own append path, the save of a large memo, and start-up to
+// the data window's first paint against a bare window of its size.
+#include "BenchmarkPupils.h"
+#include "ChildProcess.h"
+#include "FirstPaint.h"
+
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicFile.h"
+#include "questionnaire/MemoTextBuffer.h"
+#include "questionnaire/TForm2.h"
+#include "student/TForm1.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char startUpOption[] = "--start-up=";
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The questionnaire window as the data window hands over to it, shown.
+struct QuestionnaireWindow
+{
+    StudentRecord record = BenchmarkPupils::record(0);
+    TForm2 window{record};
+    QPlainTextEdit *memo = nullptr;
+
+    QuestionnaireWindow()
+    {
+        FirstPaint::showAndWait(window);
+        memo = window.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    }
+};
+
+// Made on first use and gone before the application object is.
+std::unique_ptr<QuestionnaireWindow> sharedQuestionnaireWindow;
+
+QuestionnaireWindow &questionnaireWindow()
+{
+    if (!sharedQuestionnaireWindow)
+        sharedQuestionnaireWindow = std::make_unique<QuestionnaireWindow>();
+    return *sharedQuestionnaireWindow;
+}
+
+void memoAppend(benchmark::State &state)
+{
+    QPlainTextEdit *memo = questionnaireWindow().memo;
+    if (!memo) {
+        state.SkipWithError("the questionnaire window has no Memo1");
+        return;
+    }
+    const int lineCount = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo->setPlainText(Characteristic::initialText());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        MemoTextBuffer buffer(*memo);
+        Characteristic characteristic(buffer);
+        for (int line = 0; line < lineCount; ++line)
+            characteristic.appendLine(BenchmarkPupils::typicalLine(line));
+        // The memo lays out and paints what was added.
+        QCoreApplication::processEvents();
+    }
+    state.counters["lines"] = lineCount;
+}
+BENCHMARK(memoAppend)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A memo of 10 MB, as its Windows-1251 file would be.
+QString tenMegabyteText()
+{
+    constexpr qsizetype size = 10 * 1024 * 1024;
+    QString text = Characteristic::initialText();
+    for (int line = 0; text.size() < size; ++line)
+        text += BenchmarkPupils::typicalLine(line) + u'\n';
+    return text;
+}
+
+void memoSave10MB(benchmark::State &state)
+{
+    QPlainTextEdit *memo = questionnaireWindow().memo;
+    if (!memo) {
+        state.SkipWithError("the questionnaire window has no Memo1");
+        return;
+    }
+    memo->setPlainText(tenMegabyteText());
+    QCoreApplication::processEvents();
+    const MemoTextBuffer buffer(*memo);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"characteristic.doc"_s);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const Result saved = CharacteristicFile::save(path, buffer.text(), CharacteristicFile::Encoding::Windows1251);
+        state.SetIterationTime(secondsSince(start));
+        if (!saved) {
+            state.SkipWithError(saved.errorText().toStdString().c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * CharacteristicFile::encode(buffer.text(), CharacteristicFile::Encoding::Windows1251).size());
+    memo->setPlainText(Characteristic::initialText());
+}
+BENCHMARK(memoSave10MB)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void writeMemoBytesFloor(benchmark::State &state)
+{
+    const QByteArray bytes = CharacteristicFile::encode(tenMegabyteText(), CharacteristicFile::Encoding::Windows1251);
+    const QTemporaryDir folder;
+    const std::string path = folder.filePath(u"characteristic.doc"_s).toStdString();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::FILE *stream = std::fopen(path.c_str(), "wb");
+        if (!stream) {
+            state.SkipWithError("cannot create the file");
+            break;
+        }
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+        std::fclose(stream);
+        state.SetIterationTime(secondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(writeMemoBytesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A fresh process of this program in start-up mode, from spawn to exit.
+void startUpProcess(benchmark::State &state, const char *window)
+{
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    const std::string option = std::string(startUpOption) + window;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = ChildProcess::run(program, {option});
+        state.SetIterationTime(secondsSince(start));
+        if (status != 0) {
+            state.SkipWithError("the start-up process failed");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(startUpProcess, startUpForm1, "form1")->Name("startUpForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpProcess, startUpBareWindow, "bare")->Name("startUpBareWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Within a running program: the data window built and shown to its first
+// paint, against a bare window of the same size.
+template<typename Window>
+void showUntilPainted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto window = std::make_unique<Window>();
+        window->resize(643, 390);
+        const bool painted = FirstPaint::showAndWait(*window);
+        state.SetIterationTime(secondsSince(start));
+        if (!painted) {
+            state.SkipWithError("the window was never painted");
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(showUntilPainted, TForm1)->Name("showForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(showUntilPainted, QWidget)->Name("showBareWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's start-up, as app/Project1.cpp does it, until the data window
+// (or, for the floor, a bare window of its size) is first painted.
+int startUp(int argc, char *argv[], const char *window)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"stelmar"_s);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (std::strcmp(window, "bare") == 0) {
+        QWidget bare;
+        bare.resize(643, 390);
+        return FirstPaint::showAndWait(bare) ? 0 : 1;
+    }
+    TForm1 Form1;
+    TForm2 Form2(Form1.studentRecord());
+    Form1.setQuestionnaireWindow(&Form2);
+    return FirstPaint::showAndWait(Form1) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Offscreen, and with settings of its own, so that no real conf.ini is read.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 2 && std::strncmp(argv[1], startUpOption, std::strlen(startUpOption)) == 0)
+        return startUp(argc, argv, argv[1] + std::strlen(startUpOption));
+    // The start-up processes inherit it.
+    const QTemporaryDir settingsFolder;
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"stelmar"_s);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedQuestionnaireWindow.reset();
+    return 0;
+}

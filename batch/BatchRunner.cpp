@@ -75,38 +75,39 @@ Result BatchRunner::prepareOutputDir()
     return Result::success();
 }
 
-QString BatchRunner::claimFileName(const ClassPupil &pupil)
+QString BatchRunner::freeFileName(const QString &suggested) const
 {
-    const QString suggested = Characteristic::suggestedFileName(pupil.record);
     QString name = suggested;
     // Folded, because Windows and macOS folders do not tell case apart.
-    for (int number = 2; m_claimedNames.contains(name.toCaseFolded()); ++number)
+    for (int number = 2; m_writtenNames.contains(name.toCaseFolded()); ++number)
         name = withSuffix(suggested, number);
-    if (name != suggested)
-        say(pupil.line, linePrefix(pupil.line) + suggested + u" is already taken by line "_s
-                            + QString::number(m_claimedNames.value(suggested.toCaseFolded()))
-                            + u"; written as "_s + name);
-    m_claimedNames.insert(name.toCaseFolded(), pupil.line);
     return name;
 }
 
 void BatchRunner::write(const ClassPupil &pupil)
 {
     const QString text = CharacteristicComposer::compose(pupil.record, pupil.answers);
-    const QString fileName = claimFileName(pupil);
+    const QString suggested = Characteristic::suggestedFileName(pupil.record);
+    const QString fileName = freeFileName(suggested);
     const QString unstorable = CharacteristicFile::unstorableCharacters(text);
     const auto encoding = unstorable.isEmpty() ? CharacteristicFile::Encoding::Windows1251
                                                : CharacteristicFile::Encoding::Utf8WithBom;
     const Result saved = CharacteristicFile::save(m_outputDir.filePath(fileName), text, encoding);
+    const QString prefix = linePrefix(pupil.line);
     if (!saved) {
         QString reason = saved.errorText();
-        say(pupil.line, linePrefix(pupil.line) + reason.replace(u'\n', u"; "_s));
+        say(pupil.line, prefix + reason.replace(u'\n', u"; "_s));
         ++m_skipped;
         return;
     }
+    if (fileName != suggested)
+        say(pupil.line, prefix + suggested + u" is already taken by line "_s
+                            + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
+                            + u"; written as "_s + fileName);
     if (!unstorable.isEmpty())
-        say(pupil.line, linePrefix(pupil.line) + u"Windows-1251 cannot hold "_s + unstorable
-                            + u"; "_s + fileName + u" is written in UTF-8 with a byte-order mark"_s);
+        say(pupil.line, prefix + u"Windows-1251 cannot hold "_s + unstorable + u"; "_s + fileName
+                            + u" is written in UTF-8 with a byte-order mark"_s);
+    m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
     ++m_written;
 }
 

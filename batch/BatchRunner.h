@@ -35,8 +35,9 @@ public:
 
 private:
     Result prepareOutputDir();
-    // The file name for the pupil, unused so far in this run.
-    QString claimFileName(const ClassPupil &pupil);
+    // The suggested name, or with a number added when this run has
+    // already written a file of that name.
+    QString freeFileName(const QString &suggested) const;
     void write(const ClassPupil &pupil);
     void say(int line, const QString &message);
 
@@ -47,6 +48,6 @@ private:
     int m_skipped = 0;
     // Messages with the line they are about; 0 for the file as a whole.
     QList<std::pair<int, QString>> m_messages;
-    // Case-folded file name, and the line of the pupil who has it.
-    QHash<QString, int> m_claimedNames;
+    // The case-folded names of the files written, and the line of the pupil in each.
+    QHash<QString, int> m_writtenNames;
 };

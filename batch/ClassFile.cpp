@@ -171,10 +171,10 @@ QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &head
         return { prefix + header.fieldName(record.problemField)
                  + u": a quote opens here and is never closed"_s };
     case CsvRecord::Problem::TextAfterQuote:
-        return { prefix + header.fieldName(record.problemField) + u": text follows the closing quote"_s
-                 + (record.problemLine != record.line
-                        ? u" on line "_s + QString::number(record.problemLine)
-                        : QString()) };
+        if (record.problemLine != record.line)
+            return { prefix + header.fieldName(record.problemField) + u": the quote opened here closes only on line "_s
+                     + QString::number(record.problemLine) + u", and text follows it"_s };
+        return { prefix + header.fieldName(record.problemField) + u": text follows the closing quote"_s };
     case CsvRecord::Problem::None:
         break;
     }

@@ -47,6 +47,8 @@ CsvRecord CsvReader::next()
     QString field;
     bool atFieldStart = true;
     bool afterClosingQuote = false;
+    qsizetype quoteOpenedAt = 0;
+    int quoteOpenedOnLine = 0;
 
     while (!atEnd()) {
         const QChar character = m_text.at(m_position);
@@ -94,11 +96,21 @@ CsvRecord CsvReader::next()
             }
             atFieldStart = false;
             afterClosingQuote = true;
+            quoteOpenedAt = openedAt;
+            quoteOpenedOnLine = openedOnLine;
         } else {
             if (afterClosingQuote && record.problem == CsvRecord::Problem::None) {
                 record.problem = CsvRecord::Problem::TextAfterQuote;
                 record.problemField = record.fields.size();
                 record.problemLine = m_line;
+                if (quoteOpenedOnLine != m_line) {
+                    // A stray quote took in the lines below it up to the
+                    // next quote, which is likely the start of a quoted
+                    // field of the following row: read those lines again.
+                    record.fields.append(field);
+                    resumeAfterLineOf(quoteOpenedAt, quoteOpenedOnLine);
+                    return record;
+                }
             }
             field.append(character);
             atFieldStart = false;

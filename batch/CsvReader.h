@@ -7,8 +7,8 @@
 // Splits text into records as spreadsheet programs write them: fields
 // between delimiters, a field in double quotes may hold the delimiter, line
 // breaks and doubled quotes. Line ends are LF, CR LF or a lone CR; a line
-// break inside a quoted field reads as LF. One pass, no backtracking except
-// once after a quote that never closes.
+// break inside a quoted field reads as LF. One pass; only the lines that a
+// broken quote took in are read a second time.
 class CsvReader
 {
 public:

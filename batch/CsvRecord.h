@@ -9,7 +9,10 @@ struct CsvRecord
         None,
         // A quoted field runs to the end of the file.
         UnclosedQuote,
-        // A closing quote is followed by something other than a delimiter or a line end.
+        // A closing quote is followed by something other than a delimiter or
+        // a line end. When the quote closed on a later line than it opened,
+        // the record ends there and the lines after the opening one are read
+        // again as records of their own.
         TextAfterQuote,
     };
 
@@ -19,6 +22,6 @@ struct CsvRecord
     Problem problem = Problem::None;
     // The index of the field the problem is in.
     qsizetype problemField = 0;
-    // The physical line the quoted text of a TextAfterQuote field ends on.
+    // The physical line the quoted text of a TextAfterQuote field closes on.
     int problemLine = 0;
 };

@@ -1,9 +1,10 @@
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,18 +36,6 @@ ToolRun runTool(const QStringList &arguments)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 CharacteristicComposer::Answers answers(const QString &cells)
@@ -130,7 +119,7 @@ QStringList snapshot(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        entries.append(path + u" = "_s + QString::fromUtf8(readAll(path).toHex()));
+        entries.append(path + u" = "_s + QString::fromUtf8(TestFiles::readAll(path).toHex()));
     }
     entries.sort();
     return entries;
@@ -187,7 +176,7 @@ void TestBatchTool::writesWhatTheProgramSaves()
     for (const Pupil &each : samplePupils()) {
         const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic
             + u".doc"_s;
-        QCOMPARE(readAll(QDir(outDir).filePath(name)), each.expectedFile());
+        QCOMPARE(TestFiles::readAll(QDir(outDir).filePath(name)), each.expectedFile());
     }
 }
 
@@ -233,7 +222,7 @@ void TestBatchTool::badRowsAreSkipped()
     QVERIFY(folder.isValid());
     const QString classPath = folder.filePath(u"class.csv"_s);
     const QList<Pupil> pupils = samplePupils();
-    QVERIFY(writeAll(classPath, classFile({ row(pupils.at(0)), badRow, row(pupils.at(3)) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(pupils.at(0)), badRow, row(pupils.at(3)) })));
     const QString outDir = folder.filePath(u"out"_s);
 
     const ToolRun run = runTool({ classPath, outDir });
@@ -243,8 +232,8 @@ void TestBatchTool::badRowsAreSkipped()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(2, 1, outDir));
     QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Попов_Пётр_Николаевич.doc"_s }));
-    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), pupils.at(0).expectedFile());
-    QCOMPARE(readAll(outDir + u"/Попов_Пётр_Николаевич.doc"_s), pupils.at(3).expectedFile());
+    QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), pupils.at(0).expectedFile());
+    QCOMPARE(TestFiles::readAll(outDir + u"/Попов_Пётр_Николаевич.doc"_s), pupils.at(3).expectedFile());
 }
 
 void TestBatchTool::equalNamesGetASuffix()
@@ -259,7 +248,7 @@ void TestBatchTool::equalNamesGetASuffix()
     shouting.record.FirstName = u"АННА"_s;
     shouting.record.Patronymic = u"СЕРГЕЕВНА"_s;
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(writeAll(classPath, classFile({ row(first), row(second), row(shouting) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(first), row(second), row(shouting) })));
     const QString outDir = folder.filePath(u"out"_s);
 
     const ToolRun run = runTool({ classPath, outDir });
@@ -270,9 +259,9 @@ void TestBatchTool::equalNamesGetASuffix()
                       u"written as ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc\n"_s);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, summary(3, 0, outDir));
-    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), first.expectedFile());
-    QCOMPARE(readAll(outDir + u"/Иванова_Анна_Сергеевна (2).doc"_s), second.expectedFile());
-    QCOMPARE(readAll(outDir + u"/ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc"_s), shouting.expectedFile());
+    QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), first.expectedFile());
+    QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна (2).doc"_s), second.expectedFile());
+    QCOMPARE(TestFiles::readAll(outDir + u"/ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc"_s), shouting.expectedFile());
     QCOMPARE(filesIn(outDir).size(), 3);
 }
 
@@ -286,7 +275,7 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
     foreign.record.Patronymic.clear();
     const Pupil plain = samplePupils().at(1);
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(writeAll(classPath, classFile({ row(foreign), row(plain) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(foreign), row(plain) })));
     const QString outDir = folder.filePath(u"out"_s);
 
     const ToolRun run = runTool({ classPath, outDir });
@@ -294,10 +283,10 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
     QCOMPARE(run.err, u"line 2: Windows-1251 cannot hold Å; Lindqvist_Åsa_.doc is written in UTF-8 "
                       u"with a byte-order mark\n"_s);
     QCOMPARE(run.exitCode, 0);
-    const QByteArray written = readAll(outDir + u"/Lindqvist_Åsa_.doc"_s);
+    const QByteArray written = TestFiles::readAll(outDir + u"/Lindqvist_Åsa_.doc"_s);
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(written, foreign.expectedFile(Encoding::Utf8WithBom));
-    QCOMPARE(readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s), plain.expectedFile(Encoding::Windows1251));
+    QCOMPARE(TestFiles::readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s), plain.expectedFile(Encoding::Windows1251));
 }
 
 void TestBatchTool::refusesWithoutWritingAnything_data()
@@ -329,9 +318,9 @@ void TestBatchTool::refusesWithoutWritingAnything()
     QVERIFY(folder.isValid());
     const QString classPath = folder.filePath(u"class.csv"_s);
     if (!classBytes.isEmpty())
-        QVERIFY(writeAll(classPath, classBytes));
+        QVERIFY(TestFiles::writeAll(classPath, classBytes));
     if (!blockingFile.isEmpty())
-        QVERIFY(writeAll(folder.filePath(blockingFile), "a teacher's file"));
+        QVERIFY(TestFiles::writeAll(folder.filePath(blockingFile), "a teacher's file"));
     const QStringList before = snapshot(folder.path());
 
     const ToolRun run = runTool({ classPath, folder.filePath(outDir) });

@@ -1,9 +1,10 @@
 #include "batch/ClassFile.h"
 #include "common/Windows1251.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -299,10 +300,12 @@ void TestClassFile::readsRows_data()
         << utf8(header() + u'\n' + annaRow().replace(u"Иванова"_s, u"\"Иванова\" Анна"_s) + u'\n' + petrRow())
         << QList { petr(3) } << QStringList { u"line 2: Surname: text follows the closing quote"_s } << Utf8
         << QChar(u';');
-    QTest::newRow("a quote closed on a later line, then text, names that line")
-        << utf8(header() + u'\n' + annaRow().replace(u"Иванова"_s, u"\"Иванова"_s) + u'\n'
-                + petrRow().replace(u"Смирнов"_s, u"Смирнов\"а"_s))
-        << QList<ClassPupil>() << QStringList { u"line 2: Surname: text follows the closing quote on line 3"_s }
+    const QStringList quotedPetrSchool = replaced(petrDetails(), 0, u"МБОУ \"Школа № 1\""_s);
+    QTest::newRow("a stray quote closed by the next row's quoted field costs only its own row")
+        << utf8(header() + u'\n' + annaRow().replace(u"ул. Мира"_s, u"\"ул. Мира"_s) + u'\n'
+                + row(cells(quotedPetrSchool, petrAnswers)) + u'\n' + annaRow())
+        << QList { pupil(3, quotedPetrSchool, Sex::Boy, petrAnswers), anna(4) }
+        << QStringList { u"line 2: Address: the quote opened here closes only on line 3, and text follows it"_s }
         << Utf8 << QChar(u';');
     QTest::newRow("a NUL byte spoils its row only")
         << utf8(header() + u'\n' + annaRow().replace(u"Анна"_s, u"Ан\0на"_s) + u'\n' + petrRow())
@@ -399,14 +402,12 @@ void TestClassFile::errorsCarryTheRowsLine()
 void TestClassFile::readsAFileFromDisk()
 {
     const QString path = QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-cp1251.csv"_s;
-    QFile sample(path);
-    QVERIFY(sample.open(QIODevice::ReadOnly));
     const ClassFile fromDisk = ClassFile::read(path);
 
     QVERIFY2(fromDisk.status().isOk(), qPrintable(fromDisk.status().errorText()));
     QCOMPARE(fromDisk.encoding(), ClassFile::Encoding::Windows1251);
     QCOMPARE(fromDisk.pupils().size(), 4);
-    QCOMPARE(fromDisk.pupils(), ClassFile::parse(sample.readAll()).pupils());
+    QCOMPARE(fromDisk.pupils(), ClassFile::parse(TestFiles::readAll(path)).pupils());
 }
 
 void TestClassFile::cannotReadAMissingFileOrAFolder()

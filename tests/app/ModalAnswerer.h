@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QFileDialog;
+
+// Answers the modal message boxes and dialogs a window opens, one after
+// another, as a teacher would: each expected one is handed to its answer
+// once it is on screen. One that was not expected is recorded and rejected,
+// so that a wrong turn fails the test instead of hanging it.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Answer = std::function<void(QWidget *modal)>;
+
+    ModalAnswerer();
+
+    void expect(const QString &objectName, const Answer &answer);
+
+    static Answer clickButton(QMessageBox::StandardButton button);
+    static Answer clickButtonNamed(const QString &buttonName);
+    // Types path into the dialog's file name box and confirms it.
+    static Answer saveAs(const QString &path);
+    static Answer cancel();
+
+    // Every expected modal came and was answered, and no other.
+    bool allAnswered() const;
+    QStringList unexpected() const;
+    QStringList pending() const;
+    // The text of the message boxes answered, in order.
+    QStringList messages() const;
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    QList<QPair<QString, Answer>> m_expected;
+    QStringList m_unexpected;
+    QStringList m_messages;
+};

@@ -1,0 +1,143 @@
+#include "StelmarWindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+StelmarWindows::StelmarWindows()
+    : form2(form1.studentRecord())
+    , programEnded(&form1, &TForm1::closed)
+{
+    form1.setQuestionnaireWindow(&form2);
+}
+
+QString StelmarWindows::settingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+void StelmarWindows::removeSettings()
+{
+    const QString folder = settingsFolder();
+    if (QFileInfo(folder).isDir())
+        QDir(folder).removeRecursively();
+    else
+        QFile::remove(folder);
+}
+
+StudentRecord StelmarWindows::samplePupil(StudentRecord::Sex sex)
+{
+    const bool girl = sex == StudentRecord::Sex::Girl;
+    StudentRecord record;
+    record.School = u"МОУ СОШ № 3"_s;
+    record.Teacher = u"Белова Н. С."_s;
+    record.Director = u"Громов А. И."_s;
+    record.Grade = u"7 в"_s;
+    record.BirthYear = u"2012"_s;
+    record.Address = u"п. Лесной, ул. Мира, д. 4"_s;
+    record.Surname = girl ? u"Орлова"_s : u"Орлов"_s;
+    record.FirstName = girl ? u"Мария"_s : u"Пётр"_s;
+    record.Patronymic = girl ? u"Игоревна"_s : u"Игоревич"_s;
+    record.sex = sex;
+    return record;
+}
+
+QStringList StelmarWindows::focusChain(QWidget *window, const QStringList &names)
+{
+    QStringList chain;
+    for (QWidget *widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        if (names.contains(widget->objectName()))
+            chain += widget->objectName();
+    }
+    // The chain is a ring: read it from the first of names on.
+    const qsizetype start = qMax<qsizetype>(0, chain.indexOf(names.value(0)));
+    return chain.mid(start) + chain.mid(0, start);
+}
+
+QStringList StelmarWindows::tabThrough(int count)
+{
+    QStringList visited;
+    for (int step = 0; step < count && QApplication::focusWidget(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited += QApplication::focusWidget()->objectName();
+    }
+    return visited;
+}
+
+QLineEdit *StelmarWindows::edit(const QString &name) const
+{
+    return form1.findChild<QLineEdit *>(name);
+}
+
+QAbstractButton *StelmarWindows::form1Button(const QString &name) const
+{
+    return form1.findChild<QAbstractButton *>(name);
+}
+
+QAbstractButton *StelmarWindows::form2Button(const QString &name) const
+{
+    return form2.findChild<QAbstractButton *>(name);
+}
+
+QLabel *StelmarWindows::form2Label(const QString &name) const
+{
+    return form2.findChild<QLabel *>(name);
+}
+
+QPlainTextEdit *StelmarWindows::memo() const
+{
+    return form2.findChild<QPlainTextEdit *>(u"Memo1"_s);
+}
+
+void StelmarWindows::typeText(QWidget *widget, const QString &text)
+{
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
+void StelmarWindows::fillIn(const StudentRecord &record)
+{
+    const QList<QPair<QString, QString>> texts = {
+        {u"Edit1"_s, record.School},     {u"Edit2"_s, record.Teacher},  {u"Edit3"_s, record.Director},
+        {u"Edit5"_s, record.Grade},      {u"Edit6"_s, record.BirthYear}, {u"Edit7"_s, record.Address},
+        {u"Edit8"_s, record.Surname},    {u"Edit9"_s, record.FirstName}, {u"Edit10"_s, record.Patronymic},
+    };
+    for (const auto &[name, text] : texts) {
+        QLineEdit *field = edit(name);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        typeText(field, text);
+    }
+}
+
+void StelmarWindows::click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void StelmarWindows::startQuestionnaire(const StudentRecord &record)
+{
+    form1.show();
+    fillIn(record);
+    click(form1Button(record.sex == StudentRecord::Sex::Girl ? u"RadioButton2"_s : u"RadioButton1"_s));
+    click(form1Button(u"Button1"_s));
+}
+
+void StelmarWindows::answer(int option)
+{
+    if (option >= 1 && option <= 5)
+        click(form2Button(u"RadioButton"_s + QString::number(option)));
+    click(form2Button(u"Button1"_s));
+}

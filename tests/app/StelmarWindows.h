@@ -1,0 +1,53 @@
+#pragma once
+
+#include "questionnaire/TForm2.h"
+#include "student/StudentRecord.h"
+#include "student/TForm1.h"
+
+#include <QSignalSpy>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The program's two windows, made and wired as at start-up, with the steps
+// a teacher takes through them.
+class StelmarWindows
+{
+public:
+    StelmarWindows();
+
+    // What the program sees of the settings folder: the folder is emptied,
+    // as before a first run.
+    static QString settingsFolder();
+    static void removeSettings();
+    static StudentRecord samplePupil(StudentRecord::Sex sex);
+    // The widgets named in names, in the order the window's focus chain has
+    // them, starting from the first of names.
+    static QStringList focusChain(QWidget *window, const QStringList &names);
+    // Presses Tab count times from the focused widget; the widgets it lands on.
+    static QStringList tabThrough(int count);
+
+    QLineEdit *edit(const QString &name) const;
+    QAbstractButton *form1Button(const QString &name) const;
+    QAbstractButton *form2Button(const QString &name) const;
+    QLabel *form2Label(const QString &name) const;
+    QPlainTextEdit *memo() const;
+
+    // Types text into widget key by key, one character a key, as a Russian
+    // keyboard would.
+    static void typeText(QWidget *widget, const QString &text);
+    // Types the record's texts into the data window's edits.
+    void fillIn(const StudentRecord &record);
+    void click(QAbstractButton *button);
+    // Shows the data window, fills it in, picks the sex and presses "вперёд".
+    void startQuestionnaire(const StudentRecord &record);
+    // Checks option (1 to 5; 0 keeps the choice as it is) and presses "далее".
+    void answer(int option);
+
+    TForm1 form1;
+    TForm2 form2;
+    // Form1 closing is the end of the program.
+    QSignalSpy programEnded;
+};

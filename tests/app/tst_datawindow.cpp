@@ -1,0 +1,234 @@
+#include "ModalAnswerer.h"
+#include "StelmarWindows.h"
+
+#include "student/SettingsFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString noSexMessage = u"Не выбран пол ребёнка"_s;
+
+QHash<QString, QString> settingsOf(const StudentRecord &record)
+{
+    return {{u"Edit1Text"_s, record.School},    {u"Edit2Text"_s, record.Teacher},
+            {u"Edit3Text"_s, record.Director},  {u"Edit5Text"_s, record.Grade},
+            {u"Edit6Text"_s, record.BirthYear}, {u"Edit7Text"_s, record.Address},
+            {u"Edit8Text"_s, record.Surname},   {u"Edit9Text"_s, record.FirstName},
+            {u"Edit10Text"_s, record.Patronymic}};
+}
+
+// The record as the data window copies it, whatever the sex buttons say.
+StudentRecord withoutSex(StudentRecord record)
+{
+    record.sex = StudentRecord::Sex::Boy;
+    return record;
+}
+
+} // namespace
+
+class TestDataWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void firstRunShowsTheDesignTexts();
+    void pictureIsDrawnFromTheTopLeftCorner();
+    void noSexChosenIsReportedEveryTime_data();
+    void noSexChosenIsReportedEveryTime();
+    void forwardStoresTheTextsForTheNextRun();
+    void refusedSettingsWriteKeepsTheQuestionnaireClosed();
+    void closingBeforeTheQuestionnaireWritesNoSettings();
+    void settingsAreLoadedOnlyWhenFirstShown();
+    void tabOrder();
+};
+
+void TestDataWindow::initTestCase()
+{
+    // As the program names itself, so the settings land where it keeps them.
+    QApplication::setApplicationName(u"stelmar"_s);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestDataWindow::init()
+{
+    StelmarWindows::removeSettings();
+}
+
+void TestDataWindow::firstRunShowsTheDesignTexts()
+{
+    StelmarWindows windows;
+    windows.form1.show();
+
+    QCOMPARE(windows.form1.windowTitle(), u"Стелмар"_s);
+    QCOMPARE(windows.edit(u"Edit1"_s)->text(), u"МОУ СОШ № "_s);
+    QCOMPARE(windows.edit(u"Edit5"_s)->text(), u"10 б"_s);
+    QCOMPARE(windows.edit(u"Edit6"_s)->text(), u"1991"_s);
+    for (const QString &name : {u"Edit2"_s, u"Edit3"_s, u"Edit7"_s, u"Edit8"_s, u"Edit9"_s, u"Edit10"_s})
+        QVERIFY2(!windows.edit(name)->text().isEmpty(), qPrintable(name));
+    QVERIFY(!windows.form1Button(u"RadioButton1"_s)->isChecked());
+    QVERIFY(!windows.form1Button(u"RadioButton2"_s)->isChecked());
+    QVERIFY(!windows.form2.isVisible());
+}
+
+void TestDataWindow::pictureIsDrawnFromTheTopLeftCorner()
+{
+    StelmarWindows windows;
+    auto *image = windows.form1.findChild<QLabel *>(u"Image1"_s);
+    QVERIFY(image);
+    // Decoded from the resources by the JPEG plugin, at its own size.
+    const QPixmap picture = image->pixmap();
+    QCOMPARE(picture.size(), QSize(200, 255));
+    QVERIFY(!image->hasScaledContents());
+    QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    const QImage drawn = image->grab().toImage();
+    QCOMPARE(drawn.pixelColor(0, 0), picture.toImage().pixelColor(0, 0));
+    QCOMPARE(drawn.pixelColor(199, 248), picture.toImage().pixelColor(199, 248));
+    // A colour picture, not a blank box.
+    QVERIFY(picture.toImage().pixelColor(190, 5) != picture.toImage().pixelColor(100, 230));
+}
+
+void TestDataWindow::noSexChosenIsReportedEveryTime_data()
+{
+    QTest::addColumn<int>("presses");
+    QTest::newRow("one press") << 1;
+    QTest::newRow("three presses in a row") << 3;
+}
+
+void TestDataWindow::noSexChosenIsReportedEveryTime()
+{
+    QFETCH(int, presses);
+    StelmarWindows windows;
+    ModalAnswerer answerer;
+    windows.form1.show();
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    windows.fillIn(pupil);
+
+    for (int press = 0; press < presses; ++press) {
+        answerer.expect(u"noSexBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+        windows.click(windows.form1Button(u"Button1"_s));
+    }
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(answerer.messages(), QStringList(presses, noSexMessage));
+    // The texts are taken on every press, but nothing is stored.
+    QCOMPARE(windows.form1.studentRecord(), withoutSex(pupil));
+    QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
+    QVERIFY(windows.form1.isVisible());
+    QVERIFY(!windows.form2.isVisible());
+}
+
+void TestDataWindow::forwardStoresTheTextsForTheNextRun()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    {
+        StelmarWindows windows;
+        windows.startQuestionnaire(pupil);
+
+        QVERIFY(windows.form2.isVisible());
+        QVERIFY(!windows.form1.isVisible());
+        QCOMPARE(windows.form1.studentRecord(), pupil);
+        QCOMPARE(windows.programEnded.count(), 0);
+        QCOMPARE(SettingsFile().read(), settingsOf(pupil));
+    }
+
+    StelmarWindows nextRun;
+    nextRun.form1.show();
+    const QHash<QString, QString> expected = settingsOf(pupil);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(nextRun.edit(it.key().chopped(4))->text(), it.value());
+}
+
+void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
+{
+    // A file where the settings folder should be: conf.ini cannot be made.
+    QFile blocker(StelmarWindows::settingsFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    StelmarWindows windows;
+    ModalAnswerer answerer;
+    answerer.expect(u"settingsErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY2(answerer.messages().value(0).startsWith(u"Unable to write to "_s),
+             qPrintable(answerer.messages().value(0)));
+    QVERIFY(windows.form1.isVisible());
+    QVERIFY(!windows.form2.isVisible());
+}
+
+void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()
+{
+    StelmarWindows windows;
+    windows.form1.show();
+    windows.fillIn(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.click(windows.form1Button(u"RadioButton1"_s));
+
+    QVERIFY(windows.form1.close());
+
+    QCOMPARE(windows.programEnded.count(), 1);
+    QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
+    QVERIFY(!windows.form2.isVisible());
+}
+
+void TestDataWindow::settingsAreLoadedOnlyWhenFirstShown()
+{
+    QHash<QString, QString> stored;
+    stored.insert(u"Edit1Text"_s, u"Гимназия № 1"_s);
+    QVERIFY(SettingsFile().write(stored));
+
+    StelmarWindows windows;
+    ModalAnswerer answerer;
+    windows.form1.show();
+    QCOMPARE(windows.edit(u"Edit1"_s)->text(), u"Гимназия № 1"_s);
+
+    QLineEdit *school = windows.edit(u"Edit1"_s);
+    school->selectAll();
+    StelmarWindows::typeText(school, u"Лицей № 2"_s);
+    // A message box closing, the window hidden and shown, another window
+    // taking the focus and giving it back: the typed text stays.
+    answerer.expect(u"noSexBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.click(windows.form1Button(u"Button1"_s));
+    windows.form1.hide();
+    windows.form1.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    windows.form1.activateWindow();
+    QApplication::processEvents();
+
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(school->text(), u"Лицей № 2"_s);
+}
+
+void TestDataWindow::tabOrder()
+{
+    StelmarWindows windows;
+    windows.form1.show();
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    const QStringList order = {u"RadioButton1"_s, u"RadioButton2"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,
+                               u"Edit5"_s,        u"Edit6"_s,        u"Edit7"_s, u"Button1"_s, u"Edit8"_s,
+                               u"Edit9"_s,        u"Edit10"_s};
+    QCOMPARE(StelmarWindows::focusChain(&windows.form1, order), order);
+
+    // The two sex buttons are one stop, the one in use, as radio buttons are.
+    windows.click(windows.form1Button(u"RadioButton2"_s));
+    QStringList expected = order.mid(2);
+    expected += u"RadioButton2"_s;
+    QCOMPARE(StelmarWindows::tabThrough(expected.size()), expected);
+}
+
+QTEST_MAIN(TestDataWindow)
+#include "tst_datawindow.moc"

@@ -1,0 +1,490 @@
+#include "ModalAnswerer.h"
+#include "StelmarWindows.h"
+
+#include "questionnaire/Catalogue.h"
+#include "questionnaire/CharacteristicComposer.h"
+#include "questionnaire/StringTextBuffer.h"
+#include "TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Encoding = CharacteristicFile::Encoding;
+using Answers = CharacteristicComposer::Answers;
+
+// How the teacher ends the questionnaire.
+enum class Finish { Done, Close, Frame };
+
+QString counterText(int left)
+{
+    return u"осталось вопросов "_s + QString::number(left);
+}
+
+// The text of a questionnaire finished right after it started.
+QString openedAndClosed(const StudentRecord &record)
+{
+    StringTextBuffer buffer(Characteristic::initialText());
+    Characteristic characteristic(buffer);
+    characteristic.appendOpeningLines(record);
+    characteristic.appendClosingLines(record);
+    return buffer.text();
+}
+
+Answers sameAnswer(int option)
+{
+    Answers answers;
+    answers.fill(option);
+    return answers;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Finish)
+Q_DECLARE_METATYPE(StudentRecord::Sex)
+Q_DECLARE_METATYPE(Answers)
+
+class TestQuestionnaireWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void forwardOnlyWalkSavesWhatTheBatchToolWrites_data();
+    void forwardOnlyWalkSavesWhatTheBatchToolWrites();
+    void saveDialogOffersTheSuggestedName();
+    void backClearsTheChoiceAndTheAnswerIsGivenAgain();
+    void finishingRightAfterTheStart_data();
+    void finishingRightAfterTheStart();
+    void failedSaveStaysAndTheRetrySaves_data();
+    void failedSaveStaysAndTheRetrySaves();
+    void cancelledSaveAndNoReturnsToTheQuestionnaire_data();
+    void cancelledSaveAndNoReturnsToTheQuestionnaire();
+    void cancelledSaveAndYesEndsWithoutSaving();
+    void questionnaireStartsOnlyOnce();
+    void unstorableCharactersOfferUtf8_data();
+    void unstorableCharactersOfferUtf8();
+    void optionTextsStayOnOneLine();
+    void tabOrder_data();
+    void tabOrder();
+
+private:
+    void finish(StelmarWindows &windows, Finish how);
+    QString savePath(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestQuestionnaireWindow::initTestCase()
+{
+    QApplication::setApplicationName(u"stelmar"_s);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestQuestionnaireWindow::init()
+{
+    StelmarWindows::removeSettings();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void TestQuestionnaireWindow::finish(StelmarWindows &windows, Finish how)
+{
+    switch (how) {
+    case Finish::Done:
+        windows.click(windows.form2Button(u"Button3"_s));
+        break;
+    case Finish::Close:
+        windows.click(windows.form2Button(u"Button4"_s));
+        break;
+    case Finish::Frame:
+        windows.form2.close();
+        break;
+    }
+}
+
+QString TestQuestionnaireWindow::savePath(const QString &name) const
+{
+    return m_folder->filePath(name);
+}
+
+void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
+{
+    QTest::addColumn<StudentRecord::Sex>("sex");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<Finish>("how");
+
+    Answers inTurn;
+    for (int question = 0; question < Catalogue::questionCount; ++question)
+        inTurn[question] = question % 5 + 1;
+    Answers changingNow_andThen = sameAnswer(2);
+    for (int question = 10; question < 20; ++question)
+        changingNow_andThen[question] = 4;
+
+    QTest::newRow("a boy given the first option throughout, then done")
+        << StudentRecord::Sex::Boy << sameAnswer(1) << Finish::Done;
+    QTest::newRow("a girl given the options in turn, then closed")
+        << StudentRecord::Sex::Girl << inTurn << Finish::Close;
+    QTest::newRow("a girl whose choice changes twice, closed by the frame")
+        << StudentRecord::Sex::Girl << changingNow_andThen << Finish::Frame;
+    QTest::newRow("a boy given no answer at all") << StudentRecord::Sex::Boy << sameAnswer(0) << Finish::Done;
+}
+
+void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
+{
+    QFETCH(StudentRecord::Sex, sex);
+    QFETCH(Answers, answers);
+    QFETCH(Finish, how);
+    const StudentRecord pupil = StelmarWindows::samplePupil(sex);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    QVERIFY(windows.form2.isVisible());
+
+    int checked = 0;
+    for (int question = 1; question <= Catalogue::questionCount; ++question) {
+        QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(question).heading);
+        QCOMPARE(windows.form2Label(u"Label6"_s)->text(), counterText(33 - question));
+        QCOMPARE(windows.form2Button(u"Button2"_s)->isEnabled(), question >= 3);
+        // The choice stays on the next question: only a change is clicked.
+        const int answer = answers[question - 1];
+        windows.answer(answer == checked ? 0 : answer);
+        checked = answer;
+        if (checked)
+            QVERIFY(windows.form2Button(u"RadioButton"_s + QString::number(checked))->isChecked());
+    }
+    QVERIFY(!windows.form2Button(u"Button1"_s)->isEnabled());
+    QCOMPARE(windows.form2Label(u"Label6"_s)->text(), counterText(0));
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(32).heading);
+
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"walk.txt"_s)));
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(TestFiles::readAll(savePath(u"walk.txt"_s)),
+             CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
+    QCOMPARE(windows.programEnded.count(), 1);
+    // "готово" leaves the questionnaire on screen for the program's end.
+    QCOMPARE(windows.form2.isVisible(), how == Finish::Done);
+}
+
+void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
+{
+    const QString existing = savePath(u"old.txt"_s);
+    QVERIFY(TestFiles::writeAll(existing, "an older characteristic"));
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+
+    QString title, suggested, folder;
+    QStringList filters;
+    QString suffix = u"unset"_s;
+    QFileDialog::Options options;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        title = dialog->windowTitle();
+        suggested = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        options = dialog->options();
+        mode = dialog->acceptMode();
+        ModalAnswerer::saveAs(existing)(modal);
+    });
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(title, u"характеристика"_s);
+    QCOMPARE(suggested, u"Орлова_Мария_Игоревна.doc"_s);
+    QCOMPARE(filters, QStringList{u"text files (*.txt)"_s});
+    QCOMPARE(suffix, QString());
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QVERIFY(options.testFlag(QFileDialog::DontConfirmOverwrite));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(folder, QDir(documents).exists() ? documents : QDir::homePath());
+    // Replaced without a question.
+    QCOMPARE(TestFiles::readAll(existing),
+             CharacteristicFile::encode(windows.memo()->toPlainText(), Encoding::Windows1251));
+}
+
+void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(2);
+    windows.answer(0);
+    windows.answer(0);
+    windows.answer(0); // question 4 answered with option 2; question 5 on screen
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(5).heading);
+
+    windows.click(windows.form2Button(u"Button2"_s));
+
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(4).heading);
+    QCOMPARE(windows.form2Label(u"Label6"_s)->text(), counterText(29));
+    for (int option = 1; option <= 5; ++option)
+        QVERIFY(!windows.form2Button(u"RadioButton"_s + QString::number(option))->isChecked());
+    QVERIFY(windows.form2Button(u"Button1"_s)->isEnabled());
+
+    windows.answer(3);
+    for (int question = 5; question <= Catalogue::questionCount; ++question)
+        windows.answer(0);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"again.txt"_s)));
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY(answerer.allAnswered());
+    Answers answers = sameAnswer(3);
+    answers[0] = answers[1] = answers[2] = 2;
+    QCOMPARE(TestFiles::readAll(savePath(u"again.txt"_s)),
+             CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
+}
+
+void TestQuestionnaireWindow::finishingRightAfterTheStart_data()
+{
+    QTest::addColumn<Finish>("how");
+    QTest::newRow("готово") << Finish::Done;
+    QTest::newRow("закрыть") << Finish::Close;
+    QTest::newRow("the frame's close button") << Finish::Frame;
+}
+
+void TestQuestionnaireWindow::finishingRightAfterTheStart()
+{
+    QFETCH(Finish, how);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"early.txt"_s)));
+
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(TestFiles::readAll(savePath(u"early.txt"_s)),
+             CharacteristicFile::encode(openedAndClosed(pupil), Encoding::Windows1251));
+    QCOMPARE(windows.programEnded.count(), 1);
+    QCOMPARE(windows.form2.isVisible(), how == Finish::Done);
+}
+
+void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves_data()
+{
+    finishingRightAfterTheStart_data();
+}
+
+void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
+{
+    QFETCH(Finish, how);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    const QString unreachable = savePath(u"no such folder/x.txt"_s);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(unreachable));
+    answerer.expect(u"saveErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY2(answerer.messages().value(0).startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(unreachable)),
+             qPrintable(answerer.messages().value(0)));
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.programEnded.count(), 0);
+    QCOMPARE(windows.memo()->toPlainText(), openedAndClosed(pupil));
+
+    // The signature lines are already there; the dialog comes again.
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"retry.txt"_s)));
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(TestFiles::readAll(savePath(u"retry.txt"_s)),
+             CharacteristicFile::encode(openedAndClosed(pupil), Encoding::Windows1251));
+    QCOMPARE(windows.programEnded.count(), 1);
+}
+
+void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire_data()
+{
+    finishingRightAfterTheStart_data();
+}
+
+void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
+{
+    QFETCH(Finish, how);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(1);
+    windows.answer(0);
+    const QString answered = windows.memo()->toPlainText();
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(answerer.messages(), QStringList{u"Характеристика не сохранена. Выйти без сохранения?"_s});
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.programEnded.count(), 0);
+    // Nothing lost: the questionnaire goes on where it was.
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(3).heading);
+    QVERIFY(windows.form2Button(u"RadioButton1"_s)->isChecked());
+    const QString closed = windows.memo()->toPlainText();
+    QVERIFY(closed.startsWith(answered));
+    QCOMPARE(closed.count(u"Директор школы:"_s), 1);
+
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"later.txt"_s)));
+    finish(windows, how);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(TestFiles::readAll(savePath(u"later.txt"_s)), CharacteristicFile::encode(closed, Encoding::Windows1251));
+    QCOMPARE(windows.programEnded.count(), 1);
+}
+
+void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
+
+    windows.click(windows.form2Button(u"Button4"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(windows.programEnded.count(), 1);
+    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(QDir(m_folder->path()).isEmpty());
+}
+
+void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(2);
+
+    // Hidden and shown, the focus elsewhere and back, a dialog and a
+    // message box come and gone.
+    windows.form2.hide();
+    windows.form2.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    windows.form2.activateWindow();
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+    windows.click(windows.form2Button(u"Button3"_s));
+    QApplication::processEvents();
+
+    QVERIFY(answerer.allAnswered());
+    const QString text = windows.memo()->toPlainText();
+    QCOMPARE(text.count(u"Обучается в данной школе"_s), 1);
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(2).heading);
+}
+
+void TestQuestionnaireWindow::unstorableCharactersOfferUtf8_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved as UTF-8 when the teacher agrees") << u"saveAsUtf8Button"_s << true;
+    QTest::newRow("back to editing, nothing saved") << u"backToEditingButton"_s << false;
+}
+
+void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, saved);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QPlainTextEdit *memo = windows.memo();
+    memo->moveCursor(QTextCursor::End);
+    StelmarWindows::typeText(memo, u"Любит рисовать 😀"_s);
+    ModalAnswerer answerer;
+    answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(choice));
+    if (saved)
+        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"utf8.txt"_s)));
+
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    const QString message = answerer.messages().value(0);
+    QVERIFY2(message.contains(u"😀"_s) && message.contains(u"U+1F600"_s), qPrintable(message));
+    QCOMPARE(windows.programEnded.count(), saved ? 1 : 0);
+    if (saved) {
+        const QByteArray bytes = TestFiles::readAll(savePath(u"utf8.txt"_s));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(bytes, CharacteristicFile::encode(memo->toPlainText(), Encoding::Utf8WithBom));
+    } else {
+        QVERIFY(windows.form2.isVisible());
+        QVERIFY(QDir(m_folder->path()).isEmpty());
+        QVERIFY(memo->toPlainText().contains(u"Любит рисовать 😀"_s));
+    }
+}
+
+void TestQuestionnaireWindow::optionTextsStayOnOneLine()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    for (int question = 1; question <= Catalogue::questionCount; ++question) {
+        for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label7"_s}) {
+            const QLabel *label = windows.form2Label(name);
+            const QString where = u"question %1, %2"_s.arg(question).arg(name);
+            QVERIFY2(!label->wordWrap(), qPrintable(where));
+            QVERIFY2(label->height() < 2 * label->fontMetrics().height(), qPrintable(where));
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(where));
+            // Past the window's edge the whole text is in the tooltip.
+            const bool cut = label->geometry().right() >= windows.form2.width();
+            QCOMPARE(label->toolTip(), cut ? label->text() : QString());
+        }
+        windows.answer(0);
+    }
+}
+
+void TestQuestionnaireWindow::tabOrder_data()
+{
+    QTest::addColumn<int>("forwardPresses");
+    QTest::addColumn<QStringList>("stops");
+    QTest::newRow("at the start, back disabled")
+        << 0 << QStringList{u"Memo1"_s, u"RadioButton1"_s, u"Button3"_s, u"Button4"_s, u"Button1"_s};
+    QTest::newRow("on question 3, back enabled")
+        << 2 << QStringList{u"Memo1"_s, u"RadioButton1"_s, u"Button2"_s, u"Button3"_s, u"Button4"_s, u"Button1"_s};
+}
+
+void TestQuestionnaireWindow::tabOrder()
+{
+    QFETCH(int, forwardPresses);
+    QFETCH(QStringList, stops);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    for (int press = 0; press < forwardPresses; ++press)
+        windows.answer(0);
+    windows.form2.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2));
+
+    const QStringList order = {u"Button1"_s,      u"Memo1"_s,   u"RadioButton1"_s, u"RadioButton2"_s,
+                               u"RadioButton3"_s, u"RadioButton4"_s, u"Button2"_s, u"Button3"_s,
+                               u"RadioButton5"_s, u"Button4"_s};
+    QCOMPARE(StelmarWindows::focusChain(&windows.form2, order), order);
+
+    // The five answers are one stop; the memo passes Tab on.
+    windows.form2Button(u"Button1"_s)->setFocus();
+    QCOMPARE(StelmarWindows::tabThrough(stops.size()), stops);
+}
+
+QTEST_MAIN(TestQuestionnaireWindow)
+#include "tst_questionnairewindow.moc"

@@ -65,6 +65,8 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     designFont.setFamilies({u"MS Sans Serif"_s, u"DejaVu Sans Condensed"_s});
     designFont.setStyleHint(QFont::SansSerif);
     setFont(designFont);
+    for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        showOnOneLine(label, label->text());
 
     m_ui->Memo1->setPlainText(Characteristic::initialText());
 
@@ -89,9 +91,6 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
-
-    for (QLabel *label : findChildren<QLabel *>())
-        showOnOneLine(label, label->text());
 }
 
 TForm2::~TForm2() = default;

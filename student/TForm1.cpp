@@ -53,7 +53,7 @@ TForm1::TForm1(QWidget *parent)
     designFont.setStyleHint(QFont::SansSerif);
     setFont(designFont);
 
-    for (QLabel *label : findChildren<QLabel *>()) {
+    for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label != m_ui->Image1)
             label->adjustSize();
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +19,16 @@ StelmarWindows::StelmarWindows()
     , programEnded(&form1, &TForm1::closed)
 {
     form1.setQuestionnaireWindow(&form2);
+}
+
+void StelmarWindows::useTestSettings()
+{
+    QApplication::setApplicationName(u"stelmar"_s);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
+        static QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    }
 }
 
 QString StelmarWindows::settingsFolder()

@@ -18,6 +18,10 @@ class StelmarWindows
 public:
     StelmarWindows();
 
+    // Names the application as the program does, so that the settings land
+    // where it keeps them, but never in the user's own folder: without a
+    // settings home of the test's own, a temporary one is used.
+    static void useTestSettings();
     // What the program sees of the settings folder: the folder is emptied,
     // as before a first run.
     static QString settingsFolder();

@@ -55,9 +55,7 @@ private slots:
 
 void TestDataWindow::initTestCase()
 {
-    // As the program names itself, so the settings land where it keeps them.
-    QApplication::setApplicationName(u"stelmar"_s);
-    QApplication::setQuitOnLastWindowClosed(false);
+    StelmarWindows::useTestSettings();
 }
 
 void TestDataWindow::init()

@@ -90,8 +90,7 @@ private:
 
 void TestQuestionnaireWindow::initTestCase()
 {
-    QApplication::setApplicationName(u"stelmar"_s);
-    QApplication::setQuitOnLastWindowClosed(false);
+    StelmarWindows::useTestSettings();
 }
 
 void TestQuestionnaireWindow::init()

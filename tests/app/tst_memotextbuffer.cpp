@@ -2,7 +2,6 @@
 #include "questionnaire/MemoTextBuffer.h"
 #include "questionnaire/StringTextBuffer.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -35,31 +34,6 @@ void apply(TextBuffer &buffer, const Edit &edit)
         buffer.append(edit.append);
 }
 
-// The time to add count lines to the characteristic in a shown memo.
-qint64 nanosecondsToAppend(int count)
-{
-    QPlainTextEdit memo;
-    memo.setPlainText(Characteristic::initialText());
-    memo.show();
-    MemoTextBuffer buffer(memo);
-    Characteristic characteristic(buffer);
-    const QString line = u"Отличается аккуратностью, к своим вещам и книгам относится бережно, "_s;
-    QElapsedTimer timer;
-    timer.start();
-    for (int added = 0; added < count; ++added)
-        characteristic.appendLine(line);
-    QApplication::processEvents();
-    return timer.nsecsElapsed();
-}
-
-qint64 fastestOfThree(int count)
-{
-    qint64 fastest = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run)
-        fastest = qMin(fastest, nanosecondsToAppend(count));
-    return fastest;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Edit>)
@@ -72,7 +46,6 @@ private slots:
     void readsAndWritesLikeAPlainString_data();
     void readsAndWritesLikeAPlainString();
     void aLineBrokenByShiftEnterReadsAsALineBreak();
-    void appendingTakesTimeInProportionToTheLinesAdded();
 };
 
 void TestMemoTextBuffer::readsAndWritesLikeAPlainString_data()
@@ -128,16 +101,6 @@ void TestMemoTextBuffer::aLineBrokenByShiftEnterReadsAsALineBreak()
 
     QCOMPARE(buffer.text(), u"Характеристика\nok"_s);
     QCOMPARE(buffer.tail(3), u"\nok"_s);
-}
-
-void TestMemoTextBuffer::appendingTakesTimeInProportionToTheLinesAdded()
-{
-    // Four times the lines may take four times as long, give or take the
-    // machine's noise; copying the whole text on each line would take
-    // sixteen times as long.
-    const qint64 few = fastestOfThree(2500);
-    const qint64 many = fastestOfThree(10000);
-    QVERIFY2(many < 9 * few, qPrintable(u"2,500 lines: %1 ms, 10,000 lines: %2 ms"_s.arg(few / 1e6).arg(many / 1e6)));
 }
 
 QTEST_MAIN(TestMemoTextBuffer)

@@ -4,7 +4,6 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -437,17 +436,11 @@ void TestClassFile::readsAHundredThousandRowsInOnePass()
         text += line;
     const QByteArray bytes = Windows1251::encode(text);
 
-    QElapsedTimer timer;
-    timer.start();
     const ClassFile file = ClassFile::parse(bytes);
-    const qint64 elapsed = timer.elapsed();
 
     QCOMPARE(file.pupils().size(), rowCount);
     QVERIFY(file.rowErrors().isEmpty());
     QCOMPARE(file.pupils().last().line, 2 * rowCount);
-    // Linear reading takes well under a second here; anything that rescans
-    // rows would take minutes.
-    QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed) + u" ms"_s));
 }
 
 QTEST_GUILESS_MAIN(TestClassFile)

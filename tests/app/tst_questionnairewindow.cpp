@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,6 +68,7 @@ private slots:
     void forwardOnlyWalkSavesWhatTheBatchToolWrites();
     void saveDialogOffersTheSuggestedName();
     void backClearsTheChoiceAndTheAnswerIsGivenAgain();
+    void theNewestLineStaysInView();
     void finishingRightAfterTheStart_data();
     void finishingRightAfterTheStart();
     void failedSaveStaysAndTheRetrySaves_data();
@@ -251,6 +253,19 @@ void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
     answers[0] = answers[1] = answers[2] = 2;
     QCOMPARE(TestFiles::readAll(savePath(u"again.txt"_s)),
              CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
+}
+
+void TestQuestionnaireWindow::theNewestLineStaysInView()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QPlainTextEdit *memo = windows.memo();
+    memo->verticalScrollBar()->setValue(0);
+    for (int question = 1; question <= 12; ++question)
+        windows.answer(1);
+    const QScrollBar *scrollBar = memo->verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 0);
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
 }
 
 void TestQuestionnaireWindow::finishingRightAfterTheStart_data()

@@ -9,22 +9,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-deb=${1:-$(ls -t "$root"/build/stelmar_*.deb 2>/dev/null | head -1 || true)}
-if [ -z "$deb" ] || [ ! -f "$deb" ]; then
-    echo "No .deb given and none in $root/build; run cpack in the build folder first." >&2
-    exit 2
-fi
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Run as root: making the Debian root and entering it need root." >&2
-    exit 2
-fi
-missing=()
-for package in mmdebstrap xvfb x11-utils; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$root/packaging/deb-check-common.sh"
+deb=$(choose_deb "$root" "${1:-}")
+require_root "making the Debian root and entering it need root"
+install_missing mmdebstrap xvfb x11-utils
 
 work=$(mktemp -d)
 chroot_dir=$work/root

@@ -10,31 +10,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-deb=${1:-$(ls -t "$root"/build/stelmar_*.deb 2>/dev/null | head -1 || true)}
-if [ -z "$deb" ] || [ ! -f "$deb" ]; then
-    echo "No .deb given and none in $root/build; run cpack in the build folder first." >&2
-    exit 2
-fi
-deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Run as root: the package is installed and removed with apt-get." >&2
-    exit 2
-fi
-if dpkg-query -W -f='${Status}' stelmar 2>/dev/null | grep -q 'install ok installed'; then
+source "$root/packaging/deb-check-common.sh"
+deb=$(choose_deb "$root" "${1:-}")
+require_root "the package is installed and removed with apt-get"
+if is_installed stelmar; then
     echo "stelmar is installed already; remove it first so that this check can remove what it installs." >&2
     exit 2
 fi
-
 # What the check itself needs: an X server, xwininfo, gio (launches a
 # desktop entry as a desktop does) and desktop-file-validate.
-tools=(xvfb x11-utils libglib2.0-bin desktop-file-utils)
-missing=()
-for package in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing xvfb x11-utils libglib2.0-bin desktop-file-utils
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -42,7 +27,7 @@ program_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    if dpkg-query -W -f='${Status}' stelmar 2>/dev/null | grep -q 'install ok installed'; then
+    if is_installed stelmar; then
         DEBIAN_FRONTEND=noninteractive apt-get remove -y -q stelmar >/dev/null
     fi
     rm -rf "$work"

@@ -61,6 +61,11 @@ else
     fail "no metainfo at share/metainfo"
 fi
 
+# The entry, the metainfo and the icons as a software centre reads them together.
+if command -v appstreamcli >/dev/null && ! appstreamcli validate-tree --no-net "$stage" >"$stage.appstream.log" 2>&1; then
+    fail "appstreamcli rejects the installed tree: $(cat "$stage.appstream.log")"
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures problem(s) in the installed tree at $stage"
     exit 1

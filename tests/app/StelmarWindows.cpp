@@ -1,15 +1,13 @@
 #include "StelmarWindows.h"
 
+#include "TestSettingsHome.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,24 +23,12 @@ void StelmarWindows::useTestSettings()
 {
     QApplication::setApplicationName(u"stelmar"_s);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
-        static QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    }
+    TestSettingsHome::isolate();
 }
 
 QString StelmarWindows::settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-}
-
-void StelmarWindows::removeSettings()
-{
-    const QString folder = settingsFolder();
-    if (QFileInfo(folder).isDir())
-        QDir(folder).removeRecursively();
-    else
-        QFile::remove(folder);
 }
 
 StudentRecord StelmarWindows::samplePupil(StudentRecord::Sex sex)

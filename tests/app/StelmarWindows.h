@@ -22,10 +22,8 @@ public:
     // where it keeps them, but never in the user's own folder: without a
     // settings home of the test's own, a temporary one is used.
     static void useTestSettings();
-    // What the program sees of the settings folder: the folder is emptied,
-    // as before a first run.
+    // The settings folder the program uses.
     static QString settingsFolder();
-    static void removeSettings();
     static StudentRecord samplePupil(StudentRecord::Sex sex);
     // The widgets named in names, in the order the window's focus chain has
     // them, starting from the first of names.

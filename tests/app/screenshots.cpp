@@ -6,6 +6,8 @@
 #include "questionnaire/TForm2.h"
 #include "student/TForm1.h"
 
+#include "TestSettingsHome.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -52,6 +54,7 @@ int main(int argc, char *argv[])
     // A first run: no settings file yet, so the design-time texts show.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    TestSettingsHome::isolate();
     QApplication::setApplicationName(u"stelmar"_s);
 
     TForm1 form1;

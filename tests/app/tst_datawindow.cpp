@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 #include "StelmarWindows.h"
+#include "TestSettingsHome.h"
 
 #include "student/SettingsFile.h"
 
@@ -60,7 +61,7 @@ void TestDataWindow::initTestCase()
 
 void TestDataWindow::init()
 {
-    StelmarWindows::removeSettings();
+    TestSettingsHome::removeAll();
 }
 
 void TestDataWindow::firstRunShowsTheDesignTexts()

@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 #include "StelmarWindows.h"
+#include "TestSettingsHome.h"
 
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
@@ -97,7 +98,7 @@ void TestQuestionnaireWindow::initTestCase()
 
 void TestQuestionnaireWindow::init()
 {
-    StelmarWindows::removeSettings();
+    TestSettingsHome::removeAll();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
 }

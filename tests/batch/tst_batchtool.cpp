@@ -26,7 +26,7 @@ struct ToolRun
 ToolRun runTool(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(STELMAR_BINARY_DIR) + u"/batch/stelmar-batch"_s, arguments);
+    process.start(QStringLiteral(STELMAR_BATCH_TOOL), arguments);
     ToolRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         run.err = u"the tool did not finish normally: "_s + process.errorString();

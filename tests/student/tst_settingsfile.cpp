@@ -6,12 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "TestSettingsHome.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,16 +105,12 @@ private slots:
     void freshFileInTheUsersConfigFolder();
     void refusedWriteLeavesEverythingAsItWas_data();
     void refusedWriteLeavesEverythingAsItWas();
-
-private:
-    QTemporaryDir m_configHome;
 };
 
 void TestSettingsFile::initTestCase()
 {
     // Never the tester's own configuration folder, also when run by hand.
-    QVERIFY(m_configHome.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+    TestSettingsHome::isolate();
     QCoreApplication::setOrganizationName(u"StelmarTest"_s);
     QCoreApplication::setApplicationName(u"tst_settingsfile"_s);
 }
@@ -294,7 +292,8 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile()
 
 void TestSettingsFile::freshFileInTheUsersConfigFolder()
 {
-    const QString folder = m_configHome.path() + u"/StelmarTest/tst_settingsfile"_s;
+    TestSettingsHome::removeAll();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QVERIFY(!QFileInfo::exists(folder));
     const SettingsFile settings;
     QCOMPARE(settings.path(), folder + u"/conf.ini"_s);

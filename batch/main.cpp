@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -17,6 +21,11 @@ const auto usage = u"usage: stelmar-batch CLASS.csv OUTDIR\n"
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    // The messages name pupils in Cyrillic; a Windows console shows them
+    // only when told that they come as UTF-8.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libqt6svg6 fonts-dejavu-core fonts-dejavu-extra
+    libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     xvfb xauth
     libbenchmark-dev
     clang libclang-rt-14-dev

@@ -1,6 +1,7 @@
 #include "questionnaire/MemoTextBuffer.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -55,6 +56,9 @@ void MemoTextBuffer::append(const QString &text)
     QTextCursor cursor(m_memo.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    // The teacher sees the lines the program has just added.
+    QScrollBar *scrollBar = m_memo.verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
 }
 
 void MemoTextBuffer::chop(qsizetype count)

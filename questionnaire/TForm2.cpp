@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,9 +132,6 @@ void TForm2::Button1Click()
 {
     m_questionnaire.forward(checkedOption());
     showQuestion();
-    // The teacher sees the sentence the answer has just added.
-    QScrollBar *scrollBar = m_ui->Memo1->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
 }
 
 void TForm2::Button2Click()

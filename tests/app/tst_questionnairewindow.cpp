@@ -260,12 +260,20 @@ void TestQuestionnaireWindow::theNewestLineStaysInView()
 {
     StelmarWindows windows;
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
-    QPlainTextEdit *memo = windows.memo();
-    memo->verticalScrollBar()->setValue(0);
+    QScrollBar *scrollBar = windows.memo()->verticalScrollBar();
+    scrollBar->setValue(0);
     for (int question = 1; question <= 12; ++question)
         windows.answer(1);
-    const QScrollBar *scrollBar = memo->verticalScrollBar();
     QVERIFY(scrollBar->maximum() > 0);
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+
+    // The signature lines too, while the teacher decides where to save.
+    scrollBar->setValue(0);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+    windows.click(windows.form2Button(u"Button3"_s));
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(scrollBar->value(), scrollBar->maximum());
 }
 

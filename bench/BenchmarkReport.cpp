@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -45,6 +43,8 @@ const QList<Figure> &figures()
          u"writeMemoBytesFloor"_s, Clock::Real, 0},
         {u"Start-up, fresh process, to Form1 first painted / to a bare window of its size"_s,
          u"startUpForm1"_s, u"startUpBareWindow"_s, Clock::Real, 1.2},
+        {u"Start-up, fresh process, to Form1 first painted / to a window of its size with one label"_s,
+         u"startUpForm1"_s, u"startUpLabelWindow"_s, Clock::Real, 0},
         {u"Form1 built and shown in a running program / a bare window of its size"_s, u"showForm1"_s,
          u"showBareWindow"_s, Clock::Real, 0},
     };
@@ -116,11 +116,12 @@ QString shownTime(double microseconds)
     return QString::number(microseconds, 'f', 0) + u" µs"_s;
 }
 
-std::optional<double> timeOf(const QHash<QString, Timing> &timings, const QString &name, Clock clock)
+// The time in microseconds, or a negative number when the run is missing.
+double timeOf(const QHash<QString, Timing> &timings, const QString &name, Clock clock)
 {
     const auto found = timings.constFind(name);
-    if (found == timings.constEnd())
-        return std::nullopt;
+    if (name.isEmpty() || found == timings.constEnd())
+        return -1;
     return clock == Clock::Cpu ? found->cpuMicroseconds : found->realMicroseconds;
 }
 
@@ -138,29 +139,28 @@ int main(int argc, char *argv[])
     out << "| Figure | Measured | Floor | Ratio | Goal | Met |\n";
     out << "|---|---|---|---|---|---|\n";
     for (const Figure &figure : figures()) {
-        const std::optional<double> measured = timeOf(timings, figure.measured, figure.clock);
-        const std::optional<double> floor =
-            figure.floor.isEmpty() ? std::nullopt : timeOf(timings, figure.floor, figure.clock);
+        const double measured = timeOf(timings, figure.measured, figure.clock);
+        const double floor = timeOf(timings, figure.floor, figure.clock);
         const QString missing = u"not run"_s;
-        QString measuredText = measured ? shownTime(*measured) : missing;
+        QString measuredText = measured >= 0 ? shownTime(measured) : missing;
         QString floorText = u"—"_s;
         QString ratioText = u"—"_s;
         QString goalText = u"—"_s;
         QString metText = u"—"_s;
         if (!figure.floor.isEmpty()) {
-            floorText = floor ? shownTime(*floor) : missing;
+            floorText = floor >= 0 ? shownTime(floor) : missing;
             if (figure.goal > 0)
                 goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
-            if (measured && floor.value_or(0) > 0) {
-                const double ratio = *measured / floor.value_or(1);
+            if (measured >= 0 && floor > 0) {
+                const double ratio = measured / floor;
                 ratioText = QString::number(ratio, 'f', 2) + u" ×"_s;
                 if (figure.goal > 0)
                     metText = ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
             }
         } else if (figure.goal > 0) {
             goalText = u"< "_s + shownTime(figure.goal);
-            if (measured)
-                metText = *measured < figure.goal ? u"yes"_s : u"**no**"_s;
+            if (measured >= 0)
+                metText = measured < figure.goal ? u"yes"_s : u"**no**"_s;
         }
         out << "| " << figure.label << " | " << measuredText << " | " << floorText << " | " << ratioText
             << " | " << goalText << " | " << metText << " |\n";

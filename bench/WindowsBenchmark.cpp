@@ -12,6 +12,7 @@
 #include "student/TForm1.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -106,21 +107,24 @@ void memoSave10MB(benchmark::State &state)
     const QString path = folder.filePath(u"characteristic.doc"_s);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const Result saved = CharacteristicFile::save(path, buffer.text(), CharacteristicFile::Encoding::Windows1251);
+        const Result saved =
+            CharacteristicFile::save(path, buffer.text(), CharacteristicFile::Encoding::Windows1251);
         state.SetIterationTime(secondsSince(start));
         if (!saved) {
             state.SkipWithError(saved.errorText().toStdString().c_str());
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * CharacteristicFile::encode(buffer.text(), CharacteristicFile::Encoding::Windows1251).size());
+    const QByteArray saved = CharacteristicFile::encode(buffer.text(), CharacteristicFile::Encoding::Windows1251);
+    state.SetBytesProcessed(state.iterations() * saved.size());
     memo->setPlainText(Characteristic::initialText());
 }
 BENCHMARK(memoSave10MB)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void writeMemoBytesFloor(benchmark::State &state)
 {
-    const QByteArray bytes = CharacteristicFile::encode(tenMegabyteText(), CharacteristicFile::Encoding::Windows1251);
+    const QByteArray bytes =
+        CharacteristicFile::encode(tenMegabyteText(), CharacteristicFile::Encoding::Windows1251);
     const QTemporaryDir folder;
     const std::string path = folder.filePath(u"characteristic.doc"_s).toStdString();
     for (auto _ : state) {
@@ -153,8 +157,18 @@ void startUpProcess(benchmark::State &state, const char *window)
         }
     }
 }
-BENCHMARK_CAPTURE(startUpProcess, startUpForm1, "form1")->Name("startUpForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUpProcess, startUpBareWindow, "bare")->Name("startUpBareWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpProcess, startUpForm1, "form1")
+    ->Name("startUpForm1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpProcess, startUpBareWindow, "bare")
+    ->Name("startUpBareWindow")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpProcess, startUpLabelWindow, "label")
+    ->Name("startUpLabelWindow")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Within a running program: the data window built and shown to its first
 // paint, against a bare window of the same size.
@@ -178,7 +192,10 @@ void showUntilPainted(benchmark::State &state)
     }
 }
 BENCHMARK_TEMPLATE(showUntilPainted, TForm1)->Name("showForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(showUntilPainted, QWidget)->Name("showBareWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(showUntilPainted, QWidget)
+    ->Name("showBareWindow")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The program's start-up, as app/Project1.cpp does it, until the data window
 // (or, for the floor, a bare window of its size) is first painted.
@@ -187,9 +204,12 @@ int startUp(int argc, char *argv[], const char *window)
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"stelmar"_s);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (std::strcmp(window, "bare") == 0) {
+    if (std::strcmp(window, "bare") == 0 || std::strcmp(window, "label") == 0) {
         QWidget bare;
         bare.resize(643, 390);
+        // One line of text: the fonts any window with text needs, and nothing else.
+        if (std::strcmp(window, "label") == 0)
+            new QLabel(u"Образовательное учр."_s, &bare);
         return FirstPaint::showAndWait(bare) ? 0 : 1;
     }
     TForm1 Form1;

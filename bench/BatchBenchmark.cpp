@@ -88,7 +88,10 @@ bool writtenFilesMatch(const std::string &folder, const std::vector<WrittenFile>
     return sample.open(QIODevice::ReadOnly) && sample.readAll() == expected.back().bytes;
 }
 
-void batchProcess(benchmark::State &state)
+// Times writeClass, which writes the class's files into an empty folder,
+// and checks what it wrote.
+template<typename WriteClass>
+void timeClassWrites(benchmark::State &state, const char *failure, WriteClass writeClass)
 {
     const BatchInput &input = batchInput();
     if (!input.error.empty()) {
@@ -99,44 +102,39 @@ void batchProcess(benchmark::State &state)
     for (auto _ : state) {
         const std::string output = input.freshFolder(++run);
         const auto start = std::chrono::steady_clock::now();
-        const int status = ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {input.classFile, output});
+        const bool written = writeClass(input, output);
         state.SetIterationTime(secondsSince(start));
-        if (status != 0 || !writtenFilesMatch(output, input.expected)) {
-            state.SkipWithError("stelmar-batch did not write the class's files");
+        if (!written || !writtenFilesMatch(output, input.expected)) {
+            state.SkipWithError(failure);
             break;
         }
         QDir(QString::fromStdString(output)).removeRecursively();
     }
     state.counters["files"] = double(input.expected.size());
 }
+
+void batchProcess(benchmark::State &state)
+{
+    timeClassWrites(state, "stelmar-batch did not write the class's files",
+                    [](const BatchInput &input, const std::string &output) {
+                        return ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {input.classFile, output}) == 0;
+                    });
+}
 BENCHMARK(batchProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void writeFilesFloor(benchmark::State &state)
 {
-    const BatchInput &input = batchInput();
-    if (!input.error.empty()) {
-        state.SkipWithError(input.error.c_str());
-        return;
-    }
-    int run = 0;
-    for (auto _ : state) {
-        const std::string output = input.freshFolder(++run);
-        const auto start = std::chrono::steady_clock::now();
-        for (const WrittenFile &file : input.expected) {
-            std::FILE *stream = std::fopen((output + '/' + file.name).c_str(), "wb");
-            if (!stream)
-                break;
-            std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), stream);
-            std::fclose(stream);
-        }
-        state.SetIterationTime(secondsSince(start));
-        if (!writtenFilesMatch(output, input.expected)) {
-            state.SkipWithError("the floor did not write the class's files");
-            break;
-        }
-        QDir(QString::fromStdString(output)).removeRecursively();
-    }
-    state.counters["files"] = double(input.expected.size());
+    timeClassWrites(state, "the floor did not write the class's files",
+                    [](const BatchInput &input, const std::string &output) {
+                        for (const WrittenFile &file : input.expected) {
+                            std::FILE *stream = std::fopen((output + '/' + file.name).c_str(), "wb");
+                            if (!stream)
+                                return false;
+                            std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), stream);
+                            std::fclose(stream);
+                        }
+                        return true;
+                    });
 }
 BENCHMARK(writeFilesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -37,10 +37,13 @@ bool Windows1251::canStore(const QString &text)
     return unstorableCharacters(text).isEmpty();
 }
 
-QByteArray Windows1251::encode(const QString &text)
+QByteArray Windows1251::encode(const QString &text, bool *storable)
 {
     QStringEncoder encoder(codePageName);
-    return encoder.encode(text);
+    const QByteArray bytes = encoder.encode(text);
+    if (storable)
+        *storable = encoder.isValid() && !encoder.hasError();
+    return bytes;
 }
 
 QString Windows1251::decode(const QByteArray &bytes)

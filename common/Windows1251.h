@@ -14,7 +14,8 @@ public:
     static QString unstorableCharacters(const QString &text);
     static bool canStore(const QString &text);
 
-    static QByteArray encode(const QString &text);
+    // storable, when given, tells whether every character had its byte.
+    static QByteArray encode(const QString &text, bool *storable = nullptr);
     static QString decode(const QByteArray &bytes);
 
     // True when bytes are valid UTF-8 (a byte-order mark is allowed).

@@ -9,15 +9,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// One pass over the text: every kind of line break becomes CR LF.
 QString withWindowsLineEnds(const QString &text)
 {
-    QString normalised = text;
-    normalised.replace(u"\r\n"_s, u"\n"_s);
-    normalised.replace(u'\r', u'\n');
-    normalised.replace(QChar::ParagraphSeparator, u'\n');
-    normalised.replace(QChar::LineSeparator, u'\n');
-    normalised.replace(u"\n"_s, u"\r\n"_s);
-    return normalised;
+    QString result;
+    result.reserve(text.size() + text.size() / 16 + 2);
+    const QChar *const end = text.constData() + text.size();
+    for (const QChar *character = text.constData(); character != end; ++character) {
+        switch (character->unicode()) {
+        case u'\r':
+            if (character + 1 != end && character[1] == u'\n')
+                ++character;
+            Q_FALLTHROUGH();
+        case u'\n':
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            result += u"\r\n"_s;
+            break;
+        default:
+            result += *character;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -38,13 +51,18 @@ QByteArray CharacteristicFile::encode(const QString &text, Encoding encoding)
 Result CharacteristicFile::save(const QString &path, const QString &text, Encoding encoding)
 {
     const QString failurePrefix = u"Cannot create file "_s + QDir::toNativeSeparators(path);
+    const QString windowsText = withWindowsLineEnds(text);
+    QByteArray bytes;
     if (encoding == Encoding::Windows1251) {
-        const QString unstorable = unstorableCharacters(text);
-        if (!unstorable.isEmpty())
+        bool storable = false;
+        bytes = Windows1251::encode(windowsText, &storable);
+        if (!storable)
             return Result::failure(failurePrefix + u"\nWindows-1251 cannot hold these characters: "_s
-                                   + unstorable);
+                                   + Windows1251::unstorableCharacters(windowsText));
+    } else {
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF") + windowsText.toUtf8();
     }
-    const Result written = AtomicFile::write(path, encode(text, encoding));
+    const Result written = AtomicFile::write(path, bytes);
     if (!written)
         return Result::failure(failurePrefix + u'\n' + written.errorText());
     return Result::success();

@@ -193,6 +193,10 @@ void TestCharacteristic::encoding()
     // Line ends that are already Windows ones are not doubled.
     QCOMPARE(CharacteristicFile::encode(u"a\r\nb"_s, CharacteristicFile::Encoding::Windows1251),
              QByteArray("a\r\nb"));
+    // A lone carriage return and the editor's paragraph and line separators
+    // are line breaks too.
+    QCOMPARE(CharacteristicFile::encode(u"a\rb\u2029c\u2028d\r\n\r\n"_s, CharacteristicFile::Encoding::Windows1251),
+             QByteArray("a\r\nb\r\nc\r\nd\r\n\r\n"));
 }
 
 void TestCharacteristic::unstorableCharacters_data()

@@ -1,5 +1,6 @@
 #include "questionnaire/TForm2.h"
 
+#include "app/DesignFont.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@ const int optionCount = 5;
 
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
+    DesignFont::install();
     auto ui = std::make_unique<Ui::TForm2>();
     ui->setupUi(window);
     return ui;
@@ -59,12 +61,6 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     , m_characteristic(m_memoBuffer)
 {
     move(4, 5);
-    // Where "MS Sans Serif" is missing, a narrow sans-serif keeps the texts
-    // inside the boxes that were drawn for it.
-    QFont designFont = font();
-    designFont.setFamilies({u"MS Sans Serif"_s, u"DejaVu Sans Condensed"_s});
-    designFont.setStyleHint(QFont::SansSerif);
-    setFont(designFont);
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         showOnOneLine(label, label->text());
 
@@ -79,13 +75,6 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
                                                              m_ui->RadioButton5};
     for (int option = 1; option <= optionCount; ++option)
         m_options->addButton(buttons[option - 1], option);
-
-    m_saveDialog = new QFileDialog(this, u"характеристика"_s, startFolder(), u"text files (*.txt)"_s);
-    m_saveDialog->setObjectName(u"SaveDialog1"_s);
-    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog->setFileMode(QFileDialog::AnyFile);
-    m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    m_saveDialog->setDefaultSuffix(QString());
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -165,17 +154,33 @@ bool TForm2::finish()
         return false;
     }
 
-    m_saveDialog->selectFile(Characteristic::suggestedFileName(m_record));
-    if (m_saveDialog->exec() != QDialog::Accepted)
+    QFileDialog *dialog = saveDialog();
+    dialog->selectFile(Characteristic::suggestedFileName(m_record));
+    if (dialog->exec() != QDialog::Accepted)
         return confirmQuitWithoutSaving();
 
-    const Result saved = CharacteristicFile::save(m_saveDialog->selectedFiles().value(0),
+    const Result saved = CharacteristicFile::save(dialog->selectedFiles().value(0),
                                                   m_characteristic.text(), encoding);
     if (!saved) {
         showMessage(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
     }
     return true;
+}
+
+QFileDialog *TForm2::saveDialog()
+{
+    // Made on first use: building the dialog reads folders and loads icons,
+    // which would otherwise slow down the program's start.
+    if (m_saveDialog)
+        return m_saveDialog;
+    m_saveDialog = new QFileDialog(this, u"характеристика"_s, startFolder(), u"text files (*.txt)"_s);
+    m_saveDialog->setObjectName(u"SaveDialog1"_s);
+    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveDialog->setFileMode(QFileDialog::AnyFile);
+    m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    m_saveDialog->setDefaultSuffix(QString());
+    return m_saveDialog;
 }
 
 bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)

@@ -48,6 +48,7 @@ private:
     // What both finishing buttons and the frame's close button do; false
     // when the teacher stays on the questionnaire.
     bool finish();
+    QFileDialog *saveDialog();
     bool chooseEncoding(CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();
     void endQuestionnaire();

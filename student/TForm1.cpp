@@ -2,6 +2,7 @@
 
 #include "questionnaire/TForm2.h"
 #include "student/SettingsFile.h"
+#include "app/DesignFont.h"
 #include "ui_TForm1.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@ namespace {
 std::unique_ptr<Ui::TForm1> setUpUi(QWidget *window)
 {
     registerPicture();
+    DesignFont::install();
     auto ui = std::make_unique<Ui::TForm1>();
     ui->setupUi(window);
     return ui;
@@ -46,12 +48,6 @@ TForm1::TForm1(QWidget *parent)
     , m_ui(setUpUi(this))
 {
     move(58, 84);
-    // Where "MS Sans Serif" is missing, a narrow sans-serif keeps the texts
-    // inside the boxes that were drawn for it.
-    QFont designFont = font();
-    designFont.setFamilies({u"MS Sans Serif"_s, u"DejaVu Sans Condensed"_s});
-    designFont.setStyleHint(QFont::SansSerif);
-    setFont(designFont);
 
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label != m_ui->Image1)

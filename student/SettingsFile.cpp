@@ -25,10 +25,30 @@ QString sectionName()
     return u"FORM1"_s;
 }
 
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// A UTF-16 file may hold half of a surrogate pair, which no other encoding
+// can store; it becomes the replacement character, as a broken UTF-8
+// sequence does.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (character.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString decodeWithoutBom(const QByteArray &bytes, QStringConverter::Encoding encoding, qsizetype bomSize)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes).sliced(bomSize));
+    return withoutLoneSurrogates(decoder.decode(QByteArrayView(bytes).sliced(bomSize)));
 }
 
 // A byte-order mark says UTF-8 or UTF-16. Without one the file is
@@ -43,9 +63,7 @@ QString decode(const QByteArray &bytes)
         return decodeWithoutBom(bytes, QStringConverter::Utf16LE, utf16LeBom.size());
     if (bytes.startsWith(utf16BeBom))
         return decodeWithoutBom(bytes, QStringConverter::Utf16BE, utf16BeBom.size());
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-    if (!ascii && Windows1251::isValidUtf8(bytes))
+    if (!isAscii(bytes) && Windows1251::isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     return Windows1251::decode(bytes);
 }
@@ -154,16 +172,16 @@ Form1Section findForm1(QStringView text)
     return section;
 }
 
-// A value as it goes into its line: line breaks become blanks, so a value
-// cannot add lines, and a value that the reader would trim or unquote is
-// put in double quotes, which the reader takes off again.
+// A value as it goes into its line: the line breaks the reader splits at
+// become blanks, so a value cannot add lines, and a value that the reader
+// would trim or unquote is put in double quotes, which the reader takes off
+// again. Other separators stay: they end no line of this file.
 QString storedValue(const QString &value)
 {
     QString stored = value;
     stored.replace(u"\r\n"_s, u" "_s);
-    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(0x85), QChar(QChar::LineSeparator),
-                                  QChar(QChar::ParagraphSeparator)})
-        stored.replace(lineBreak, u' ');
+    stored.replace(u'\r', u' ');
+    stored.replace(u'\n', u' ');
     if (!stored.isEmpty()
         && (stored.front().isSpace() || isQuote(stored.front()) || stored.back().isSpace()
             || isQuote(stored.back())))
@@ -218,10 +236,15 @@ QString mergedText(QStringView oldText, const QHash<QString, QString> &values)
     return text;
 }
 
+// Windows-1251 where it holds the text, as the Windows program wrote it.
+// Bytes that would also read as valid UTF-8 get the byte-order mark instead,
+// since without it the reader takes them for UTF-8.
 QByteArray encode(const QString &text)
 {
-    if (Windows1251::canStore(text))
-        return Windows1251::encode(text);
+    bool storable = false;
+    const QByteArray windowsBytes = Windows1251::encode(text, &storable);
+    if (storable && (isAscii(windowsBytes) || !Windows1251::isValidUtf8(windowsBytes)))
+        return windowsBytes;
     return utf8Bom + text.toUtf8();
 }
 

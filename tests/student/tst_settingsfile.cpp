@@ -152,6 +152,9 @@ void TestSettingsFile::readingFiles_data()
     QTest::newRow("a big-endian UTF-16 file cut in the middle of a character")
         << QString() << utf16(QStringConverter::Utf16BE, u"[FORM1]\r\nEdit9Text=Мария\r\nEdit8Text=Б"_s).chopped(1)
         << Values{{u"Edit9Text"_s, u"Мария"_s}, {u"Edit8Text"_s, QString(QChar::ReplacementCharacter)}};
+    QTest::newRow("half a surrogate pair in a UTF-16 file becomes the replacement character")
+        << QString() << utf16(QStringConverter::Utf16LE, u"[FORM1]\r\nEdit9Text=a"_s + QChar(0xD800) + u"b"_s)
+        << Values{{u"Edit9Text"_s, u"a\uFFFDb"_s}};
     QTest::newRow("binary garbage gives nothing") << u"garbage.bin"_s << QByteArray() << Values{};
     QTest::newRow("binary garbage around the section does not hide it")
         << u"garbage-around-section.bin"_s << QByteArray()
@@ -227,8 +230,17 @@ void TestSettingsFile::awkwardValuesComeBack_data()
                             {u"Edit6Text"_s, u"2011 "_s}})
         << false;
     QTest::newRow("characters outside Windows-1251 make a UTF-8 file")
-        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова\u2028🙂"_s}})
-        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова 🙂"_s}}) << true;
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова🙂"_s}})
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ꙋльянова🙂"_s}}) << true;
+    QTest::newRow("separators the reader does not split at stay as they are")
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ульянова\u2028Мария\u0085"_s}})
+        << pupilValuesWith({{u"Edit8Text"_s, u"Ульянова\u2028Мария\u0085"_s}}) << true;
+    QTest::newRow("Windows-1251 bytes that would read as UTF-8 get a byte-order mark")
+        << Values{{u"Edit1Text"_s, u"ДЁ"_s}, {u"Edit5Text"_s, u"7"_s}}
+        << Values{{u"Edit1Text"_s, u"ДЁ"_s}, {u"Edit5Text"_s, u"7"_s}, {u"Edit2Text"_s, QString()},
+                  {u"Edit3Text"_s, QString()}, {u"Edit6Text"_s, QString()}, {u"Edit7Text"_s, QString()},
+                  {u"Edit8Text"_s, QString()}, {u"Edit9Text"_s, QString()}, {u"Edit10Text"_s, QString()}}
+        << true;
 }
 
 void TestSettingsFile::awkwardValuesComeBack()

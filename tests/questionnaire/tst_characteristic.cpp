@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,7 @@ private slots:
     void refusedSaveLeavesTheOldFile_data();
     void refusedSaveLeavesTheOldFile();
     void interruptedWriteLeavesTheOldFile();
+    void savingOntoAFullDeviceFailsAndKeepsTheDevice();
 };
 
 void TestCharacteristic::openingAndClosingLines_data()
@@ -275,6 +277,24 @@ void TestCharacteristic::interruptedWriteLeavesTheOldFile()
     QVERIFY(result.errorText().startsWith(u"Cannot create file "_s));
     QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"old.doc"_s});
+}
+
+void TestCharacteristic::savingOntoAFullDeviceFailsAndKeepsTheDevice()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"full"_s);
+    if (!TestFiles::makeFullDevice(path))
+        QSKIP("making a device needs Linux and root's rights");
+    const Result result = CharacteristicFile::save(path, QString(20000, u'я'), CharacteristicFile::Encoding::Windows1251);
+    QVERIFY(!result);
+    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(path) + u'\n'),
+             qPrintable(result.errorText()));
+    // Still the device, not a file that took its place.
+    const QFileInfo device(path);
+    QVERIFY(device.exists());
+    QVERIFY(!device.isFile());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{u"full"_s});
 }
 
 QTEST_GUILESS_MAIN(TestCharacteristic)

@@ -12,4 +12,8 @@ public:
     static bool writeAll(const QString &path, const QByteArray &bytes);
     // True when the tests run with root's rights, which permission bits do not stop.
     static bool runningAsRoot();
+    // A device that takes no byte, like /dev/full, made at path, so that a
+    // faulty save can never replace the system's own. False where the
+    // system or the tester's rights allow none.
+    static bool makeFullDevice(const QString &path);
 };

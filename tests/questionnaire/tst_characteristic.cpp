@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,8 +52,9 @@ private slots:
     void savingReplacesAnExistingFile();
     void refusedSaveLeavesTheOldFile_data();
     void refusedSaveLeavesTheOldFile();
-    void interruptedWriteLeavesTheOldFile();
+    void writeFailingHalfwayLeavesTheOldFile();
     void savingOntoAFullDeviceFailsAndKeepsTheDevice();
+    void processEndedInTheMiddleOfASaveLeavesTheOldFile();
 };
 
 void TestCharacteristic::openingAndClosingLines_data()
@@ -260,7 +262,7 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile()
         QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
 }
 
-void TestCharacteristic::interruptedWriteLeavesTheOldFile()
+void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile()
 {
     if (!FileSizeLimit::isSupported())
         QSKIP("this system has no file size limit to stop a write halfway");
@@ -295,6 +297,28 @@ void TestCharacteristic::savingOntoAFullDeviceFailsAndKeepsTheDevice()
     QVERIFY(!device.isFile());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{u"full"_s});
+}
+
+void TestCharacteristic::processEndedInTheMiddleOfASaveLeavesTheOldFile()
+{
+    if (!FileSizeLimit::isSupported())
+        QSKIP("this system has no file size limit to end a write halfway");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"old.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, "old contents"));
+
+    QProcess child;
+    child.start(QStringLiteral(STELMAR_SAVE_INTERRUPTED), {path});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
+    // What the ended write left, if anything, lies beside the file, never
+    // under its name.
+    const QStringList entries = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(entries.contains(u"old.doc"_s));
+    for (const QString &entry : entries)
+        QVERIFY2(entry == u"old.doc"_s || entry.startsWith(u"old.doc."_s), qPrintable(entry));
 }
 
 QTEST_GUILESS_MAIN(TestCharacteristic)

@@ -16,20 +16,27 @@ bool FileSizeLimit::isSupported()
 #endif
 }
 
-FileSizeLimit::FileSizeLimit(long long bytes)
+FileSizeLimit::FileSizeLimit(long long bytes, Overrun overrun)
 {
 #ifdef Q_OS_UNIX
     struct rlimit limit {};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
         return;
     m_previousSoftLimit = static_cast<long long>(limit.rlim_cur);
-    // Without this the kernel ends the process instead of failing the write.
-    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    m_handlerChanged = m_previousHandler != SIG_ERR;
+    if (overrun == Overrun::Fails) {
+        // Without this the kernel ends the process instead of failing the write.
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_handlerChanged = m_previousHandler != SIG_ERR;
+    } else {
+        // Ended, but without leaving a core file behind.
+        struct rlimit noCore {};
+        setrlimit(RLIMIT_CORE, &noCore);
+    }
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
 #else
     Q_UNUSED(bytes);
+    Q_UNUSED(overrun);
 #endif
 }
 

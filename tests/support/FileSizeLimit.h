@@ -5,9 +5,13 @@
 class FileSizeLimit
 {
 public:
+    // What a write past the limit does: fail, or end the process on the spot,
+    // as a kill in the middle of writing would.
+    enum class Overrun { Fails, EndsTheProcess };
+
     static bool isSupported();
 
-    explicit FileSizeLimit(long long bytes);
+    explicit FileSizeLimit(long long bytes, Overrun overrun = Overrun::Fails);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;

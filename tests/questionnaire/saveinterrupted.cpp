@@ -1,0 +1,23 @@
+// Saves a long characteristic to the path given on the command line under a
+// file size limit that ends the process halfway through the write, as a
+// kill would. tst_characteristic runs it and looks at what is left.
+
+#include "FileSizeLimit.h"
+#include "questionnaire/CharacteristicFile.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2)
+        return 2;
+    FileSizeLimit limit(4096, FileSizeLimit::Overrun::EndsTheProcess);
+    if (!limit.isActive())
+        return 3;
+    CharacteristicFile::save(arguments.at(1), QString(100000, u'я'), CharacteristicFile::Encoding::Windows1251);
+    return 0;
+}

@@ -1,22 +1,24 @@
 #include "ModalAnswerer.h"
 #include "StelmarWindows.h"
+#include "TestFiles.h"
 #include "TestSettingsHome.h"
 
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/StringTextBuffer.h"
-#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,6 +76,8 @@ private slots:
     void finishingRightAfterTheStart();
     void failedSaveStaysAndTheRetrySaves_data();
     void failedSaveStaysAndTheRetrySaves();
+    void saveFaultsKeepTheTextAndTheFiles_data();
+    void saveFaultsKeepTheTextAndTheFiles();
     void cancelledSaveAndNoReturnsToTheQuestionnaire_data();
     void cancelledSaveAndNoReturnsToTheQuestionnaire();
     void cancelledSaveAndYesEndsWithoutSaving();
@@ -336,6 +340,83 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     QCOMPARE(TestFiles::readAll(savePath(u"retry.txt"_s)),
              CharacteristicFile::encode(openedAndClosed(pupil), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
+}
+
+enum class SaveFault { FullDevice, VanishedFolder, ReadOnlyFolder };
+Q_DECLARE_METATYPE(SaveFault)
+
+void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles_data()
+{
+    QTest::addColumn<SaveFault>("fault");
+    QTest::newRow("onto a full device") << SaveFault::FullDevice;
+    QTest::newRow("into a folder removed while the dialog was open") << SaveFault::VanishedFolder;
+    QTest::newRow("over a file in a read-only folder") << SaveFault::ReadOnlyFolder;
+}
+
+void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
+{
+    QFETCH(SaveFault, fault);
+    const QString folder = savePath(u"class"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QString target = folder + u"/Орлова.doc"_s;
+    switch (fault) {
+    case SaveFault::FullDevice:
+        target = folder + u"/full"_s;
+        if (!TestFiles::makeFullDevice(target))
+            QSKIP("making a device needs Linux and root's rights");
+        break;
+    case SaveFault::VanishedFolder:
+        break;
+    case SaveFault::ReadOnlyFolder:
+        if (TestFiles::runningAsRoot())
+            QSKIP("root writes into a folder whatever its permission bits");
+        QVERIFY(TestFiles::writeAll(target, "old contents"));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    }
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(1);
+    const QString typed = u"Дописано учителем."_s;
+    StelmarWindows::typeText(windows.memo(), typed);
+    const QString beforeSaving = windows.memo()->toPlainText();
+
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, [&](QWidget *dialog) {
+        if (fault == SaveFault::VanishedFolder)
+            QDir(folder).removeRecursively();
+        ModalAnswerer::saveAs(target)(dialog);
+    });
+    answerer.expect(u"saveErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.click(windows.form2Button(u"Button3"_s));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY2(answerer.messages().value(0).startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(target)
+                                                      + u'\n'),
+             qPrintable(answerer.messages().value(0)));
+    // The teacher is still on the questionnaire with every word kept.
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.programEnded.count(), 0);
+    StringTextBuffer expected(beforeSaving);
+    Characteristic(expected).appendClosingLines(pupil);
+    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    QVERIFY(beforeSaving.contains(typed));
+    switch (fault) {
+    case SaveFault::FullDevice:
+        QVERIFY(!QFileInfo(target).isFile());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{u"full"_s});
+        break;
+    case SaveFault::VanishedFolder:
+        QVERIFY(!QFileInfo::exists(folder));
+        break;
+    case SaveFault::ReadOnlyFolder:
+        QCOMPARE(TestFiles::readAll(target), QByteArray("old contents"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"Орлова.doc"_s});
+        break;
+    }
 }
 
 void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire_data()

@@ -9,27 +9,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// One pass over the text: every kind of line break becomes CR LF.
+// One pass over the text: every kind of line break becomes CR LF, and the
+// runs between them are copied whole.
 QString withWindowsLineEnds(const QString &text)
 {
     QString result;
     result.reserve(text.size() + text.size() / 16 + 2);
-    const QChar *const end = text.constData() + text.size();
-    for (const QChar *character = text.constData(); character != end; ++character) {
-        switch (character->unicode()) {
-        case u'\r':
-            if (character + 1 != end && character[1] == u'\n')
-                ++character;
-            Q_FALLTHROUGH();
-        case u'\n':
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            result += u"\r\n"_s;
-            break;
-        default:
-            result += *character;
-        }
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const char16_t character = view[i].unicode();
+        if (character != u'\r' && character != u'\n' && character != QChar::ParagraphSeparator
+            && character != QChar::LineSeparator)
+            continue;
+        result += view.sliced(runStart, i - runStart);
+        result += u"\r\n";
+        if (character == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
+    result += view.sliced(runStart);
     return result;
 }
 

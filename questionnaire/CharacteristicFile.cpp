@@ -32,6 +32,17 @@ QString withWindowsLineEnds(const QString &text)
     return result;
 }
 
+// The bytes of a text that already has CR LF line ends; storable tells
+// whether Windows-1251 held every character (UTF-8 always does).
+QByteArray encodedBytes(const QString &windowsText, CharacteristicFile::Encoding encoding, bool *storable)
+{
+    if (encoding == CharacteristicFile::Encoding::Utf8WithBom) {
+        *storable = true;
+        return QByteArrayLiteral("\xEF\xBB\xBF") + windowsText.toUtf8();
+    }
+    return Windows1251::encode(windowsText, storable);
+}
+
 } // namespace
 
 QString CharacteristicFile::unstorableCharacters(const QString &text)
@@ -41,26 +52,19 @@ QString CharacteristicFile::unstorableCharacters(const QString &text)
 
 QByteArray CharacteristicFile::encode(const QString &text, Encoding encoding)
 {
-    const QString windowsText = withWindowsLineEnds(text);
-    if (encoding == Encoding::Utf8WithBom)
-        return QByteArrayLiteral("\xEF\xBB\xBF") + windowsText.toUtf8();
-    return Windows1251::encode(windowsText);
+    bool storable = false;
+    return encodedBytes(withWindowsLineEnds(text), encoding, &storable);
 }
 
 Result CharacteristicFile::save(const QString &path, const QString &text, Encoding encoding)
 {
     const QString failurePrefix = u"Cannot create file "_s + QDir::toNativeSeparators(path);
     const QString windowsText = withWindowsLineEnds(text);
-    QByteArray bytes;
-    if (encoding == Encoding::Windows1251) {
-        bool storable = false;
-        bytes = Windows1251::encode(windowsText, &storable);
-        if (!storable)
-            return Result::failure(failurePrefix + u"\nWindows-1251 cannot hold these characters: "_s
-                                   + Windows1251::unstorableCharacters(windowsText));
-    } else {
-        bytes = QByteArrayLiteral("\xEF\xBB\xBF") + windowsText.toUtf8();
-    }
+    bool storable = false;
+    const QByteArray bytes = encodedBytes(windowsText, encoding, &storable);
+    if (!storable)
+        return Result::failure(failurePrefix + u"\nWindows-1251 cannot hold these characters: "_s
+                               + Windows1251::unstorableCharacters(windowsText));
     const Result written = AtomicFile::write(path, bytes);
     if (!written)
         return Result::failure(failurePrefix + u'\n' + written.errorText());

@@ -1,6 +1,7 @@
 #include "questionnaire/TForm2.h"
 
 #include "app/DesignFont.h"
+#include "app/NamedMessageBox.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>
@@ -23,15 +24,6 @@ std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
     auto ui = std::make_unique<Ui::TForm2>();
     ui->setupUi(window);
     return ui;
-}
-
-QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &name,
-                                        const QString &text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok)
-{
-    QMessageBox box(icon, u"Стелмар"_s, text, buttons, parent);
-    box.setObjectName(name);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 // Each character with its code point, so that invisible ones can be found too.
@@ -162,7 +154,7 @@ bool TForm2::finish()
     const Result saved = CharacteristicFile::save(dialog->selectedFiles().value(0),
                                                   m_characteristic.text(), encoding);
     if (!saved) {
-        showMessage(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
+        NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
     }
     return true;
@@ -212,7 +204,7 @@ bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)
 
 bool TForm2::confirmQuitWithoutSaving()
 {
-    return showMessage(this, QMessageBox::Question, u"quitWithoutSavingBox"_s,
+    return NamedMessageBox::show(this, QMessageBox::Question, u"quitWithoutSavingBox"_s,
                        u"Характеристика не сохранена. Выйти без сохранения?"_s,
                        QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;

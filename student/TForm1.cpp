@@ -3,6 +3,7 @@
 #include "questionnaire/TForm2.h"
 #include "student/SettingsFile.h"
 #include "app/DesignFont.h"
+#include "app/NamedMessageBox.h"
 #include "ui_TForm1.h"
 
 #include <QCloseEvent>
@@ -26,13 +27,6 @@ std::unique_ptr<Ui::TForm1> setUpUi(QWidget *window)
     auto ui = std::make_unique<Ui::TForm1>();
     ui->setupUi(window);
     return ui;
-}
-
-void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &name, const QString &text)
-{
-    QMessageBox box(icon, u"Стелмар"_s, text, QMessageBox::Ok, parent);
-    box.setObjectName(name);
-    box.exec();
 }
 
 // The settings file names each value after its edit.
@@ -121,12 +115,12 @@ void TForm1::Button1Click()
     m_record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
 
     if (!m_ui->RadioButton1->isChecked() && !m_ui->RadioButton2->isChecked()) {
-        showMessage(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);
+        NamedMessageBox::show(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);
         return;
     }
     const Result written = WriteParams();
     if (!written) {
-        showMessage(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
+        NamedMessageBox::show(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
         return;
     }
     if (m_questionnaireWindow)

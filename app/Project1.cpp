@@ -1,5 +1,5 @@
-#include "questionnaire/TForm2.h"
-#include "student/TForm1.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TForm1.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,14 +9,29 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// From the program's own resources: looking the icon up in the icon theme
+// would parse the theme's index at every start.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icons/stelmar-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     // No organisation name: the settings then live in ~/.config/stelmar/.
     QApplication::setApplicationName(u"stelmar"_s);
     QApplication::setApplicationDisplayName(u"Стелмар"_s);
+    // The desktop finds the theme's icon through the desktop entry.
     QApplication::setDesktopFileName(u"ru.stelmar.Stelmar"_s);
-    QApplication::setWindowIcon(QIcon::fromTheme(u"stelmar"_s));
+    QApplication::setWindowIcon(programIcon());
     // The program ends when the data window closes, also while it is hidden
     // behind the questionnaire, and not when the data window hides itself.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -27,11 +42,8 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    TForm1 Form1;
-    TForm2 Form2(Form1.studentRecord());
-    Form1.setQuestionnaireWindow(&Form2);
-    QObject::connect(&Form1, &TForm1::closed, &application, &QApplication::quit);
-
-    Form1.show();
+    ProgramWindows windows;
+    QObject::connect(&windows, &ProgramWindows::ended, &application, &QApplication::quit);
+    windows.form1().show();
     return application.exec();
 }

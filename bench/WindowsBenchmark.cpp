@@ -7,9 +7,10 @@
 
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicFile.h"
-#include "questionnaire/MemoTextBuffer.h"
-#include "questionnaire/TForm2.h"
-#include "student/TForm1.h"
+#include "gui/MemoTextBuffer.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TForm1.h"
+#include "gui/TForm2.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -212,10 +213,8 @@ int startUp(int argc, char *argv[], const char *window)
             new QLabel(u"Образовательное учр."_s, &bare);
         return FirstPaint::showAndWait(bare) ? 0 : 1;
     }
-    TForm1 Form1;
-    TForm2 Form2(Form1.studentRecord());
-    Form1.setQuestionnaireWindow(&Form2);
-    return FirstPaint::showAndWait(Form1) ? 0 : 1;
+    ProgramWindows windows;
+    return FirstPaint::showAndWait(windows.form1()) ? 0 : 1;
 }
 
 } // namespace

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_BENCH_BUILD_DIR:-$root/build-bench}
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run analyse
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSTELMAR_BUILD_BENCHMARKS=ON -DSTELMAR_BUILD_TESTS=OFF
 cmake --build "$build_dir" --parallel

@@ -11,7 +11,7 @@ build_dir=${STELMAR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${STELMAR_FUZZ_SECONDS:-60}
 targets=(fuzz-settings-file fuzz-class-file fuzz-questionnaire)
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run analyse
 instrumented="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSTELMAR_BUILD_FUZZERS=ON -DSTELMAR_BUILD_GUI=OFF -DSTELMAR_BUILD_TESTS=OFF \

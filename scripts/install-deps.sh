@@ -1,18 +1,50 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Stelmar needs on Debian 12.
-# Only missing packages are installed; apt-get runs through sudo when not root.
+# Installs the Debian 12 packages Stelmar needs for the given purposes, only
+# those that are missing; apt-get runs through sudo when not root.
+#   install-deps.sh [--print] [PURPOSE...]
+# PURPOSE is one or more of:
+#   run      build the program and the batch tool, and run them (the default)
+#   test     build and run the tests (the window tests and the packaging checks)
+#   analyse  the benchmarks, the fuzzers and the sanitizer build
+#   package  make the .deb
+#   all      everything above
+# --print lists the packages instead of installing them.
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
-    xvfb xauth
-    libbenchmark-dev
-    clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file
-)
-if [ "${1:-}" = "--print" ]; then
+print=false
+purposes=()
+for argument in "$@"; do
+    case $argument in
+    --print) print=true ;;
+    run | test | analyse | package) purposes+=("$argument") ;;
+    all) purposes+=(run test analyse package) ;;
+    *)
+        echo "install-deps.sh: unknown purpose '$argument' (run, test, analyse, package, all)" >&2
+        exit 2
+        ;;
+    esac
+done
+[ ${#purposes[@]} -eq 0 ] && purposes=(run)
+
+packages=()
+for purpose in "${purposes[@]}"; do
+    case $purpose in
+    run)
+        packages+=(
+            cmake ninja-build g++ pkg-config
+            qt6-base-dev qt6-base-dev-tools libgl-dev
+            libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+        )
+        ;;
+    test) packages+=(xvfb xauth desktop-file-utils appstream) ;;
+    analyse) packages+=(libbenchmark-dev clang libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev file) ;;
+    esac
+done
+# Each package once, in the order first named.
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++')
+
+if $print; then
     printf '%s\n' "${packages[@]}"
     exit 0
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what running needs, builds the program and the batch tool (not the
+# tests), and starts the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/install-deps.sh" run
+bash "$root/scripts/build.sh" stelmar stelmar-batch
 exec "${STELMAR_BUILD_DIR:-$root/build}/app/stelmar" "$@"

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_ASAN_BUILD_DIR:-$root/build-asan}
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run test analyse
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSTELMAR_BUILD_BENCHMARKS=ON \

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" all
 bash "$root/scripts/build.sh"
 cd "${STELMAR_BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)"

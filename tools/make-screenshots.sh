@@ -13,5 +13,5 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 sleep 1
 
 mkdir -p "$root/docs/screenshots"
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$build_dir/tests/app/stelmar-screenshots" "$root/docs/screenshots"
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$build_dir/tests/gui/stelmar-screenshots" "$root/docs/screenshots"
 echo "Wrote $root/docs/screenshots"

@@ -1,4 +1,4 @@
-#include "NamedMessageBox.h"
+#include "gui/NamedMessageBox.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLineEdit;
-class TForm2;
 
 namespace Ui {
 class TForm1;
@@ -29,14 +28,14 @@ public:
     // Filled from the edits on every forward press; the questionnaire
     // window reads it.
     const StudentRecord &studentRecord() const;
-    // The window the forward press hands over to; when the teacher is done
-    // there, this window closes, which ends the program.
-    void setQuestionnaireWindow(TForm2 *questionnaireWindow);
 
     void ReadParams();
     Result WriteParams();
 
 signals:
+    // The forward press succeeded: the questionnaire window is to be shown.
+    // This window hides itself right after.
+    void questionnaireRequested();
     // Closing this window ends the program.
     void closed();
 
@@ -53,6 +52,5 @@ private:
 
     std::unique_ptr<Ui::TForm1> m_ui;
     StudentRecord m_record;
-    TForm2 *m_questionnaireWindow = nullptr;
     bool m_activated = false;
 };

@@ -2,7 +2,7 @@
 
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicFile.h"
-#include "questionnaire/MemoTextBuffer.h"
+#include "gui/MemoTextBuffer.h"
 #include "questionnaire/Questionnaire.h"
 
 #include <QWidget>

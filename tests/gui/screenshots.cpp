@@ -3,8 +3,9 @@
 // the questionnaire of a girl on question 1 and on question 14.
 // tools/make-screenshots.sh runs it under Xvfb.
 
-#include "questionnaire/TForm2.h"
-#include "student/TForm1.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TForm1.h"
+#include "gui/TForm2.h"
 
 #include "TestSettingsHome.h"
 
@@ -57,9 +58,8 @@ int main(int argc, char *argv[])
     TestSettingsHome::isolate();
     QApplication::setApplicationName(u"stelmar"_s);
 
-    TForm1 form1;
-    TForm2 form2(form1.studentRecord());
-    form1.setQuestionnaireWindow(&form2);
+    ProgramWindows windows;
+    TForm1 &form1 = windows.form1();
     form1.show();
     bool ok = save(form1, folder, u"form1.png"_s);
 
@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
     type(form1, u"Edit10"_s, u"Николаевна"_s);
     click(form1, u"RadioButton2"_s);
     click(form1, u"Button1"_s);
+    TForm2 &form2 = windows.form2();
     ok = save(form2, folder, u"form2.png"_s) && ok;
 
     click(form2, u"RadioButton2"_s);

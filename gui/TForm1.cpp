@@ -1,9 +1,8 @@
-#include "student/TForm1.h"
+#include "gui/TForm1.h"
 
-#include "questionnaire/TForm2.h"
+#include "gui/DesignFont.h"
+#include "gui/NamedMessageBox.h"
 #include "student/SettingsFile.h"
-#include "app/DesignFont.h"
-#include "app/NamedMessageBox.h"
 #include "ui_TForm1.h"
 
 #include <QCloseEvent>
@@ -56,12 +55,6 @@ TForm1::~TForm1() = default;
 const StudentRecord &TForm1::studentRecord() const
 {
     return m_record;
-}
-
-void TForm1::setQuestionnaireWindow(TForm2 *questionnaireWindow)
-{
-    m_questionnaireWindow = questionnaireWindow;
-    connect(questionnaireWindow, &TForm2::finished, this, &QWidget::close);
 }
 
 void TForm1::ReadParams()
@@ -123,8 +116,7 @@ void TForm1::Button1Click()
         NamedMessageBox::show(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
         return;
     }
-    if (m_questionnaireWindow)
-        m_questionnaireWindow->show();
+    emit questionnaireRequested();
     hide();
 }
 

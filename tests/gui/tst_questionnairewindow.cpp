@@ -117,7 +117,7 @@ void TestQuestionnaireWindow::finish(StelmarWindows &windows, Finish how)
         windows.click(windows.form2Button(u"Button4"_s));
         break;
     case Finish::Frame:
-        windows.form2.close();
+        windows.form2().close();
         break;
     }
 }
@@ -157,7 +157,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     const StudentRecord pupil = StelmarWindows::samplePupil(sex);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
-    QVERIFY(windows.form2.isVisible());
+    QVERIFY(windows.form2().isVisible());
 
     int checked = 0;
     for (int question = 1; question <= Catalogue::questionCount; ++question) {
@@ -184,7 +184,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
              CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
     // "готово" leaves the questionnaire on screen for the program's end.
-    QCOMPARE(windows.form2.isVisible(), how == Finish::Done);
+    QCOMPARE(windows.form2().isVisible(), how == Finish::Done);
 }
 
 void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
@@ -304,7 +304,7 @@ void TestQuestionnaireWindow::finishingRightAfterTheStart()
     QCOMPARE(TestFiles::readAll(savePath(u"early.txt"_s)),
              CharacteristicFile::encode(openedAndClosed(pupil), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
-    QCOMPARE(windows.form2.isVisible(), how == Finish::Done);
+    QCOMPARE(windows.form2().isVisible(), how == Finish::Done);
 }
 
 void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves_data()
@@ -328,7 +328,7 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QVERIFY2(answerer.messages().value(0).startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(unreachable)),
              qPrintable(answerer.messages().value(0)));
-    QVERIFY(windows.form2.isVisible());
+    QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     QCOMPARE(windows.memo()->toPlainText(), openedAndClosed(pupil));
 
@@ -397,7 +397,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
                                                       + u'\n'),
              qPrintable(answerer.messages().value(0)));
     // The teacher is still on the questionnaire with every word kept.
-    QVERIFY(windows.form2.isVisible());
+    QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     StringTextBuffer expected(beforeSaving);
     Characteristic(expected).appendClosingLines(pupil);
@@ -441,7 +441,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(answerer.messages(), QStringList{u"Характеристика не сохранена. Выйти без сохранения?"_s});
-    QVERIFY(windows.form2.isVisible());
+    QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     // Nothing lost: the questionnaire goes on where it was.
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(3).heading);
@@ -470,7 +470,7 @@ void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(windows.programEnded.count(), 1);
-    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(!windows.form2().isVisible());
     QVERIFY(QDir(m_folder->path()).isEmpty());
 }
 
@@ -483,12 +483,12 @@ void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()
 
     // Hidden and shown, the focus elsewhere and back, a dialog and a
     // message box come and gone.
-    windows.form2.hide();
-    windows.form2.show();
+    windows.form2().hide();
+    windows.form2().show();
     QWidget other;
     other.show();
     other.activateWindow();
-    windows.form2.activateWindow();
+    windows.form2().activateWindow();
     ModalAnswerer answerer;
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
@@ -534,7 +534,7 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(bytes, CharacteristicFile::encode(memo->toPlainText(), Encoding::Utf8WithBom));
     } else {
-        QVERIFY(windows.form2.isVisible());
+        QVERIFY(windows.form2().isVisible());
         QVERIFY(QDir(m_folder->path()).isEmpty());
         QVERIFY(memo->toPlainText().contains(u"Любит рисовать 😀"_s));
     }
@@ -552,7 +552,7 @@ void TestQuestionnaireWindow::optionTextsStayOnOneLine()
             QVERIFY2(label->height() < 2 * label->fontMetrics().height(), qPrintable(where));
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(where));
             // Past the window's edge the whole text is in the tooltip.
-            const bool cut = label->geometry().right() >= windows.form2.width();
+            const bool cut = label->geometry().right() >= windows.form2().width();
             QCOMPARE(label->toolTip(), cut ? label->text() : QString());
         }
         windows.answer(0);
@@ -577,13 +577,13 @@ void TestQuestionnaireWindow::tabOrder()
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
     for (int press = 0; press < forwardPresses; ++press)
         windows.answer(0);
-    windows.form2.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2));
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
 
     const QStringList order = {u"Button1"_s,      u"Memo1"_s,   u"RadioButton1"_s, u"RadioButton2"_s,
                                u"RadioButton3"_s, u"RadioButton4"_s, u"Button2"_s, u"Button3"_s,
                                u"RadioButton5"_s, u"Button4"_s};
-    QCOMPARE(StelmarWindows::focusChain(&windows.form2, order), order);
+    QCOMPARE(StelmarWindows::focusChain(&windows.form2(), order), order);
 
     // The five answers are one stop; the memo passes Tab on.
     windows.form2Button(u"Button1"_s)->setFocus();

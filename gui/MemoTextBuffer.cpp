@@ -1,4 +1,4 @@
-#include "questionnaire/MemoTextBuffer.h"
+#include "gui/MemoTextBuffer.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

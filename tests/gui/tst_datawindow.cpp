@@ -77,7 +77,7 @@ void TestDataWindow::firstRunShowsTheDesignTexts()
         QVERIFY2(!windows.edit(name)->text().isEmpty(), qPrintable(name));
     QVERIFY(!windows.form1Button(u"RadioButton1"_s)->isChecked());
     QVERIFY(!windows.form1Button(u"RadioButton2"_s)->isChecked());
-    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(!windows.form2().isVisible());
 }
 
 void TestDataWindow::pictureIsDrawnFromTheTopLeftCorner()
@@ -124,7 +124,7 @@ void TestDataWindow::noSexChosenIsReportedEveryTime()
     QCOMPARE(windows.form1.studentRecord(), withoutSex(pupil));
     QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
     QVERIFY(windows.form1.isVisible());
-    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(!windows.form2().isVisible());
 }
 
 void TestDataWindow::forwardStoresTheTextsForTheNextRun()
@@ -134,7 +134,7 @@ void TestDataWindow::forwardStoresTheTextsForTheNextRun()
         StelmarWindows windows;
         windows.startQuestionnaire(pupil);
 
-        QVERIFY(windows.form2.isVisible());
+        QVERIFY(windows.form2().isVisible());
         QVERIFY(!windows.form1.isVisible());
         QCOMPARE(windows.form1.studentRecord(), pupil);
         QCOMPARE(windows.programEnded.count(), 0);
@@ -164,7 +164,7 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
     QVERIFY2(answerer.messages().value(0).startsWith(u"Unable to write to "_s),
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form1.isVisible());
-    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(!windows.form2().isVisible());
 }
 
 void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()
@@ -178,7 +178,7 @@ void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()
 
     QCOMPARE(windows.programEnded.count(), 1);
     QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
-    QVERIFY(!windows.form2.isVisible());
+    QVERIFY(!windows.form2().isVisible());
 }
 
 void TestDataWindow::settingsAreLoadedOnlyWhenFirstShown()

@@ -1,5 +1,5 @@
 #include "questionnaire/Characteristic.h"
-#include "questionnaire/MemoTextBuffer.h"
+#include "gui/MemoTextBuffer.h"
 #include "questionnaire/StringTextBuffer.h"
 
 #include <QPlainTextEdit>

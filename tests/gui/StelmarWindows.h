@@ -1,8 +1,9 @@
 #pragma once
 
-#include "questionnaire/TForm2.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TForm1.h"
+#include "gui/TForm2.h"
 #include "student/StudentRecord.h"
-#include "student/TForm1.h"
 
 #include <QSignalSpy>
 
@@ -48,8 +49,11 @@ public:
     // Checks option (1 to 5; 0 keeps the choice as it is) and presses "далее".
     void answer(int option);
 
-    TForm1 form1;
-    TForm2 form2;
+    // The questionnaire window, made on first use as in the program.
+    TForm2 &form2() const;
+
+    ProgramWindows program;
+    TForm1 &form1;
     // Form1 closing is the end of the program.
     QSignalSpy programEnded;
 };

@@ -1,7 +1,7 @@
-#include "questionnaire/TForm2.h"
+#include "gui/TForm2.h"
 
-#include "app/DesignFont.h"
-#include "app/NamedMessageBox.h"
+#include "gui/DesignFont.h"
+#include "gui/NamedMessageBox.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>

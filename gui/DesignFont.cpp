@@ -1,4 +1,4 @@
-#include "DesignFont.h"
+#include "gui/DesignFont.h"
 
 #include <QFont>
 #include <QStringList>

@@ -13,10 +13,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 StelmarWindows::StelmarWindows()
-    : form2(form1.studentRecord())
-    , programEnded(&form1, &TForm1::closed)
+    : form1(program.form1())
+    , programEnded(&program, &ProgramWindows::ended)
 {
-    form1.setQuestionnaireWindow(&form2);
+}
+
+TForm2 &StelmarWindows::form2() const
+{
+    return const_cast<ProgramWindows &>(program).form2();
 }
 
 void StelmarWindows::useTestSettings()
@@ -82,17 +86,17 @@ QAbstractButton *StelmarWindows::form1Button(const QString &name) const
 
 QAbstractButton *StelmarWindows::form2Button(const QString &name) const
 {
-    return form2.findChild<QAbstractButton *>(name);
+    return form2().findChild<QAbstractButton *>(name);
 }
 
 QLabel *StelmarWindows::form2Label(const QString &name) const
 {
-    return form2.findChild<QLabel *>(name);
+    return form2().findChild<QLabel *>(name);
 }
 
 QPlainTextEdit *StelmarWindows::memo() const
 {
-    return form2.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    return form2().findChild<QPlainTextEdit *>(u"Memo1"_s);
 }
 
 void StelmarWindows::typeText(QWidget *widget, const QString &text)

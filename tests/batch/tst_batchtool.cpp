@@ -155,8 +155,8 @@ private slots:
 void TestBatchTool::writesWhatTheProgramSaves_data()
 {
     QTest::addColumn<QString>("sample");
-    QTest::newRow("the UTF-8 sample") << u"sample-utf8.csv"_s;
-    QTest::newRow("the Windows-1251 sample with CR LF") << u"sample-cp1251.csv"_s;
+    QTest::newRow("the UTF-8 sample") << u"class-7a-utf8.csv"_s;
+    QTest::newRow("the Windows-1251 sample with CR LF") << u"class-7a-cp1251.csv"_s;
 }
 
 void TestBatchTool::writesWhatTheProgramSaves()
@@ -166,7 +166,7 @@ void TestBatchTool::writesWhatTheProgramSaves()
     QVERIFY(folder.isValid());
     const QString outDir = folder.filePath(u"out/7 А"_s);
 
-    const ToolRun run = runTool({ QStringLiteral(STELMAR_TEST_DATA) + u"/classes/"_s + sample, outDir });
+    const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/"_s + sample, outDir });
 
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -184,7 +184,7 @@ void TestBatchTool::aSecondRunReplacesTheFirst()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString sample = QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-utf8.csv"_s;
+    const QString sample = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s;
     const QString outDir = folder.filePath(u"out"_s);
     QCOMPARE(runTool({ sample, outDir }).exitCode, 0);
     const QStringList first = snapshot(outDir);

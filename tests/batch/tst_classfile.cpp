@@ -400,7 +400,7 @@ void TestClassFile::errorsCarryTheRowsLine()
 
 void TestClassFile::readsAFileFromDisk()
 {
-    const QString path = QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-cp1251.csv"_s;
+    const QString path = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-cp1251.csv"_s;
     const ClassFile fromDisk = ClassFile::read(path);
 
     QVERIFY2(fromDisk.status().isOk(), qPrintable(fromDisk.status().errorText()));

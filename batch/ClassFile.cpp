@@ -18,7 +18,7 @@ namespace {
 // ten details, then one answer column per question.
 constexpr int detailColumnCount = 10;
 constexpr int sexColumn = 9;
-constexpr int columnCount = detailColumnCount + Catalogue::questionCount;
+constexpr int columnCount = detailColumnCount + QuestionnaireSize::questionCount;
 constexpr qsizetype noField = -1;
 
 const QStringList &columnNames()
@@ -26,7 +26,7 @@ const QStringList &columnNames()
     static const QStringList names = [] {
         QStringList list { u"School"_s, u"Teacher"_s, u"Director"_s, u"Grade"_s, u"BirthYear"_s,
                            u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s };
-        for (int question = 1; question <= Catalogue::questionCount; ++question)
+        for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
             list.append(u"Q"_s + QString::number(question));
         return list;
     }();
@@ -292,15 +292,16 @@ void ClassFile::parseText(const QString &text)
         else
             problems.append(prefix + u"Sex: "_s + shown(sex) + u" is not муж or жен"_s);
 
-        for (int question = 1; question <= Catalogue::questionCount; ++question) {
+        for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
             const int column = detailColumnCount + question - 1;
             const QString answer = record.fields.at(header.fieldOf[column]).trimmed();
-            const bool isOption = answer.size() == 1 && answer.at(0) >= u'0' && answer.at(0) <= u'5';
+            const int digit = answer.size() == 1 ? answer.at(0).digitValue() : -1;
+            const bool isOption = digit >= 0 && digit <= QuestionnaireSize::optionCount;
             if (answer.isEmpty() || isOption)
-                pupil.answers[question - 1] = isOption ? answer.at(0).digitValue() : 0;
+                pupil.answers[question - 1] = isOption ? digit : 0;
             else
                 problems.append(prefix + columnNames().at(column) + u": "_s + shown(answer)
-                                + u" is not an option 1–5"_s);
+                                + u" is not an option 1–"_s + QString::number(QuestionnaireSize::optionCount));
         }
 
         if (problems.isEmpty())

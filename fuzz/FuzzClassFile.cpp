@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            QString::number(pupil.line));
         previousLine = pupil.line;
         for (const int answer : pupil.answers)
-            FuzzCheck::require(answer >= 0 && answer <= 5, "an answer is an option 1 to 5, or none");
+            FuzzCheck::require(answer >= 0 && answer <= QuestionnaireSize::optionCount, "an answer is an option or none");
     }
     previousLine = 0;
     for (const ClassRowError &error : file.rowErrors()) {

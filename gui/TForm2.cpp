@@ -16,8 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const int optionCount = 5;
-
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
     DesignFont::install();
@@ -62,10 +60,10 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     // option numbers the questionnaire expects.
     m_options = new QButtonGroup(this);
     m_options->setObjectName(u"optionGroup"_s);
-    const std::array<QRadioButton *, optionCount> buttons = {m_ui->RadioButton1, m_ui->RadioButton2,
+    const std::array<QRadioButton *, QuestionnaireSize::optionCount> buttons = {m_ui->RadioButton1, m_ui->RadioButton2,
                                                              m_ui->RadioButton3, m_ui->RadioButton4,
                                                              m_ui->RadioButton5};
-    for (int option = 1; option <= optionCount; ++option)
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         m_options->addButton(buttons[option - 1], option);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -219,9 +217,9 @@ void TForm2::endQuestionnaire()
 void TForm2::showQuestion()
 {
     showOnOneLine(m_ui->Label7, m_questionnaire.heading());
-    const std::array<QLabel *, optionCount> labels = {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
+    const std::array<QLabel *, QuestionnaireSize::optionCount> labels = {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
                                                       m_ui->Label5};
-    for (int option = 1; option <= optionCount; ++option)
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         showOnOneLine(labels[option - 1], m_questionnaire.OptionText(option));
     showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
     m_ui->Button1->setEnabled(m_questionnaire.forwardEnabled());

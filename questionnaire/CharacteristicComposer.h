@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionnaire/QuestionnaireSize.h"
 #include "student/StudentRecord.h"
 
 #include <QString>
@@ -11,8 +12,8 @@
 class CharacteristicComposer
 {
 public:
-    // answers[k] is the option checked on question k + 1, 1 to 5, or 0 for none.
-    using Answers = std::array<int, 32>;
+    // answers[k] is the option checked on question k + 1, from 1, or 0 for none.
+    using Answers = std::array<int, QuestionnaireSize::questionCount>;
 
     static QString compose(const StudentRecord &record, const Answers &answers);
 };

@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-// One question of the questionnaire: its heading, five option slots and, for
+// One question of the questionnaire: its heading, its option slots and, for
 // each slot, whether its radio button counts and which line it appends.
 struct Question
 {
@@ -21,7 +21,7 @@ struct Question
     };
 
     QString heading;
-    std::array<Option, 5> options;
+    std::array<Option, QuestionnaireSize::optionCount> options;
 
     bool operator==(const Question &other) const = default;
 };

@@ -6,7 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const int lastQuestion = Catalogue::questionCount;
+const int lastQuestion = QuestionnaireSize::questionCount;
 }
 
 Questionnaire::Questionnaire() = default;
@@ -40,7 +40,7 @@ void Questionnaire::Next(int checkedOption)
 
     m_appendedByQuestion[number].clear();
     const Question &question = Catalogue::question(number);
-    if (checkedOption >= 1 && checkedOption <= 5) {
+    if (checkedOption >= 1 && checkedOption <= QuestionnaireSize::optionCount) {
         const Question::Option &option = question.options[checkedOption - 1];
         if (option.tested && option.line)
             m_appendedByQuestion[number] = m_characteristic->appendLine(option.line->evaluate(context()));
@@ -84,7 +84,7 @@ void Questionnaire::show(int questionNumber)
     m_shownQuestion = questionNumber;
     m_heading = question.heading;
     const Recipe::Context values = context();
-    for (int slot = 0; slot < 5; ++slot)
+    for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot)
         m_optionTexts[slot] = question.options[slot].shownText.evaluate(values);
 }
 
@@ -121,7 +121,7 @@ const QString &Questionnaire::heading() const
 const QString &Questionnaire::OptionText(int option) const
 {
     static const QString none;
-    if (option < 1 || option > 5)
+    if (option < 1 || option > QuestionnaireSize::optionCount)
         return none;
     return m_optionTexts[option - 1];
 }

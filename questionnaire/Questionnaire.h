@@ -25,8 +25,8 @@ public:
     void start(const StudentRecord &record, Characteristic &characteristic);
 
     // The step routine: records the answer to question QuestionIndex (the
-    // checked option, 1 to 5, or noOption) and shows the following question.
-    // Leaves QuestionIndex as it is; does nothing outside questions 1 to 32.
+    // checked option, from 1, or noOption) and shows the following question.
+    // Leaves QuestionIndex as it is; does nothing outside the questions.
     void Next(int checkedOption);
     // The forward button: Next, then on to the following question.
     void forward(int checkedOption);
@@ -58,12 +58,12 @@ private:
     quint8 m_questionsLeft = 0;
     int m_shownQuestion = 0;
     QString m_heading;
-    std::array<QString, 5> m_optionTexts;
+    std::array<QString, QuestionnaireSize::optionCount> m_optionTexts;
     QString m_pronoun;
     QString m_possessivePhrase;
     QString m_childNoun;
     bool m_forwardEnabled = true;
     bool m_backEnabled = false;
     // What each question's answer added, indexed by question number.
-    std::array<QString, 33> m_appendedByQuestion;
+    std::array<QString, QuestionnaireSize::questionCount + 1> m_appendedByQuestion;
 };

@@ -7,6 +7,11 @@ Recipe::Recipe(std::initializer_list<Piece> pieces)
 {
 }
 
+Recipe::Recipe(const QList<Piece> &pieces)
+    : m_pieces(pieces)
+{
+}
+
 Recipe::Piece Recipe::literal(const QString &text)
 {
     return Piece{PieceKind::Literal, text, 0};
@@ -34,7 +39,7 @@ Recipe::Piece Recipe::childNoun()
 
 Recipe::Piece Recipe::optionText(int option)
 {
-    Q_ASSERT(option >= 1 && option <= 5);
+    Q_ASSERT(option >= 1 && option <= QuestionnaireSize::optionCount);
     return Piece{PieceKind::OptionText, QString(), option};
 }
 
@@ -59,7 +64,7 @@ QString Recipe::evaluate(const Context &context) const
             text += context.childNoun;
             break;
         case PieceKind::OptionText:
-            if (piece.option >= 1 && piece.option <= 5)
+            if (piece.option >= 1 && piece.option <= QuestionnaireSize::optionCount)
                 text += context.optionTexts[piece.option - 1];
             break;
         }

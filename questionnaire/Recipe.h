@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionnaire/QuestionnaireSize.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,7 +19,7 @@ public:
     {
         PieceKind kind = PieceKind::Literal;
         QString literal;  // for Literal
-        int option = 0;   // 1 to 5, for OptionText
+        int option = 0;   // 1 to QuestionnaireSize::optionCount, for OptionText
 
         bool operator==(const Piece &other) const = default;
     };
@@ -29,11 +31,12 @@ public:
         QString pronoun;
         QString possessivePhrase;
         QString childNoun;
-        std::array<QString, 5> optionTexts;
+        std::array<QString, QuestionnaireSize::optionCount> optionTexts;
     };
 
     Recipe() = default;
     Recipe(std::initializer_list<Piece> pieces);
+    explicit Recipe(const QList<Piece> &pieces);
 
     static Piece literal(const QString &text);
     static Piece firstName();

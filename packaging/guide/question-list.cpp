@@ -43,16 +43,16 @@ int main()
         << u"Если вариантов меньше пяти, остальные кружки в окне стоят без текста и ничего не добавляют\n"_s
         << u"в характеристику.\n"_s;
 
-    for (int number = 1; number <= Catalogue::questionCount; ++number) {
+    for (int number = 1; number <= QuestionnaireSize::questionCount; ++number) {
         const Question &question = Catalogue::question(number);
         // A line may repeat the texts shown beside the options, as when the
         // answer is recorded.
         Recipe::Context context = bothSexes();
-        for (int option = 1; option <= 5; ++option)
+        for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
             context.optionTexts[option - 1] = question.options[option - 1].shownText.evaluate(context);
         out << u"\n## "_s << number << u". "_s << cell(question.heading) << u"\n\n"_s
             << u"| № | Вариант |\n|---|---|\n"_s;
-        for (int option = 1; option <= 5; ++option) {
+        for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
             const Question::Option &slot = question.options[option - 1];
             const QString shown = cell(slot.shownText.evaluate(context));
             const bool addsLine = slot.tested && slot.line.has_value();

@@ -1,6 +1,7 @@
 #include "StelmarWindows.h"
 
 #include "TestSettingsHome.h"
+#include "questionnaire/QuestionnaireSize.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,7 +139,7 @@ void StelmarWindows::startQuestionnaire(const StudentRecord &record)
 
 void StelmarWindows::answer(int option)
 {
-    if (option >= 1 && option <= 5)
+    if (option >= 1 && option <= QuestionnaireSize::optionCount)
         click(form2Button(u"RadioButton"_s + QString::number(option)));
     click(form2Button(u"Button1"_s));
 }

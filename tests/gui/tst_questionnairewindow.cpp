@@ -134,7 +134,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
     QTest::addColumn<Finish>("how");
 
     Answers inTurn;
-    for (int question = 0; question < Catalogue::questionCount; ++question)
+    for (int question = 0; question < QuestionnaireSize::questionCount; ++question)
         inTurn[question] = question % 5 + 1;
     Answers changingNow_andThen = sameAnswer(2);
     for (int question = 10; question < 20; ++question)
@@ -160,7 +160,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     QVERIFY(windows.form2().isVisible());
 
     int checked = 0;
-    for (int question = 1; question <= Catalogue::questionCount; ++question) {
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(question).heading);
         QCOMPARE(windows.form2Label(u"Label6"_s)->text(), counterText(33 - question));
         QCOMPARE(windows.form2Button(u"Button2"_s)->isEnabled(), question >= 3);
@@ -247,7 +247,7 @@ void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
     QVERIFY(windows.form2Button(u"Button1"_s)->isEnabled());
 
     windows.answer(3);
-    for (int question = 5; question <= Catalogue::questionCount; ++question)
+    for (int question = 5; question <= QuestionnaireSize::questionCount; ++question)
         windows.answer(0);
     ModalAnswerer answerer;
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"again.txt"_s)));
@@ -544,7 +544,7 @@ void TestQuestionnaireWindow::optionTextsStayOnOneLine()
 {
     StelmarWindows windows;
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
-    for (int question = 1; question <= Catalogue::questionCount; ++question) {
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label7"_s}) {
             const QLabel *label = windows.form2Label(name);
             const QString where = u"question %1, %2"_s.arg(question).arg(name);

@@ -49,6 +49,9 @@ if $print; then
     exit 0
 fi
 
+# The npm packages the build reads, whatever Debian packages are missing.
+bash "$(dirname "$0")/install-npm-deps.sh"
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -28,9 +28,10 @@ QString withSuffix(const QString &fileName, int number)
 
 } // namespace
 
-BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir)
+BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir, StudentRecord::Style style)
     : m_classPath(classPath)
     , m_outputDir(outputDir)
+    , m_style(style)
 {
 }
 
@@ -86,7 +87,9 @@ QString BatchRunner::freeFileName(const QString &suggested) const
 
 void BatchRunner::write(const ClassPupil &pupil)
 {
-    const QString text = CharacteristicComposer::compose(pupil.record, pupil.answers);
+    StudentRecord record = pupil.record;
+    record.style = m_style;
+    const QString text = CharacteristicComposer::compose(record, pupil.answers);
     const QString suggested = Characteristic::suggestedFileName(pupil.record);
     const QString fileName = freeFileName(suggested);
     const QString unstorable = CharacteristicFile::unstorableCharacters(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "student/StudentRecord.h"
 
 #include <QDir>
 #include <QHash>
@@ -21,7 +22,8 @@ public:
     // The values are the tool's exit statuses.
     enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
 
-    BatchRunner(const QString &classPath, const QString &outputDir);
+    BatchRunner(const QString &classPath, const QString &outputDir,
+                StudentRecord::Style style = StudentRecord::Style::Draft);
 
     Status run();
 
@@ -43,6 +45,7 @@ private:
 
     QString m_classPath;
     QDir m_outputDir;
+    StudentRecord::Style m_style = StudentRecord::Style::Draft;
     Status m_status = Status::Failed;
     int m_written = 0;
     int m_skipped = 0;

@@ -11,10 +11,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const auto usage = u"usage: stelmar-batch CLASS.csv OUTDIR\n"
+const auto usage = u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"
                    u"Writes the characteristic of every pupil of the class file CLASS.csv into the\n"
                    u"folder OUTDIR (created when missing), one file a pupil, named as the program\n"
-                   u"suggests. Exit status: 0 all written, 1 some pupils skipped, 2 nothing done.\n"_s;
+                   u"suggests. With --finished the text is ready to sign: the name in the genitive\n"
+                   u"and every word agreeing with the pupil's sex. Exit status: 0 all written,\n"
+                   u"1 some pupils skipped, 2 nothing done.\n"_s;
 
 } // namespace
 
@@ -34,6 +36,11 @@ int main(int argc, char *argv[])
         out << usage;
         return 0;
     }
+    auto style = StudentRecord::Style::Draft;
+    while (!arguments.isEmpty() && arguments.first() == u"--finished"_s) {
+        style = StudentRecord::Style::Finished;
+        arguments.removeFirst();
+    }
     if (!arguments.isEmpty() && arguments.first() == u"--"_s)
         arguments.removeFirst();
     else if (!arguments.isEmpty() && arguments.first().startsWith(u'-') && arguments.first() != u"-"_s)
@@ -43,7 +50,7 @@ int main(int argc, char *argv[])
         return int(BatchRunner::Status::Failed);
     }
 
-    BatchRunner runner(arguments.at(0), arguments.at(1));
+    BatchRunner runner(arguments.at(0), arguments.at(1), style);
     const BatchRunner::Status status = runner.run();
     for (const QString &message : runner.messages())
         err << message << u'\n';

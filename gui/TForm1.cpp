@@ -59,9 +59,11 @@ const StudentRecord &TForm1::studentRecord() const
 
 void TForm1::ReadParams()
 {
-    const QHash<QString, QString> stored = SettingsFile().read();
+    const SettingsFile settings;
+    const QHash<QString, QString> stored = settings.read();
     for (QLineEdit *edit : storedEdits())
         edit->setText(stored.value(settingsKey(edit), edit->text()));
+    m_ui->finishedTextBox->setChecked(settings.readOptions().value(SettingsFile::finishedTextKey()) == u"1"_s);
 }
 
 Result TForm1::WriteParams()
@@ -69,7 +71,9 @@ Result TForm1::WriteParams()
     QHash<QString, QString> values;
     for (const QLineEdit *edit : storedEdits())
         values.insert(settingsKey(edit), edit->text());
-    return SettingsFile().write(values);
+    const QHash<QString, QString> options{
+        {SettingsFile::finishedTextKey(), m_ui->finishedTextBox->isChecked() ? u"1"_s : u"0"_s}};
+    return SettingsFile().write(values, options);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -106,6 +110,7 @@ void TForm1::Button1Click()
     m_record.FirstName = m_ui->Edit9->text();
     m_record.Patronymic = m_ui->Edit10->text();
     m_record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
+    m_record.style = m_ui->finishedTextBox->isChecked() ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
 
     if (!m_ui->RadioButton1->isChecked() && !m_ui->RadioButton2->isChecked()) {
         NamedMessageBox::show(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);

@@ -1,6 +1,9 @@
 #include "questionnaire/Characteristic.h"
 
+#include "questionnaire/NameDecliner.h"
 #include "questionnaire/TextBuffer.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +23,41 @@ QString Characteristic::suggestedFileName(const StudentRecord &record)
             character = u'_';
     }
     return name;
+}
+
+namespace {
+
+QString withSingleBlanks(const QString &text)
+{
+    static const QRegularExpression blanks(u" {2,}"_s);
+    static const QRegularExpression beforePunctuation(u" +(?=[,.;:)])"_s);
+    static const QRegularExpression afterBracket(u"(?<=\\() +"_s);
+    QString result = text;
+    result.replace(blanks, u" "_s);
+    result.replace(beforePunctuation, QString());
+    result.replace(afterBracket, QString());
+    return result.trimmed();
+}
+
+QString withFullStop(const QString &text)
+{
+    static const QString ends = u".!?"_s;
+    static const QString openEnds = u",;:"_s;
+    if (text.isEmpty() || ends.contains(text.back()))
+        return text;
+    if (openEnds.contains(text.back()))
+        return text.chopped(1) + u'.';
+    return text + u'.';
+}
+
+} // namespace
+
+QString Characteristic::finishedLine(const QString &line)
+{
+    QString text = withFullStop(withSingleBlanks(line));
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
 }
 
 Characteristic::Characteristic(TextBuffer &buffer)
@@ -53,6 +91,10 @@ bool Characteristic::removeAppended(const QString &appended)
 
 void Characteristic::appendOpeningLines(const StudentRecord &record)
 {
+    if (record.style == StudentRecord::Style::Finished) {
+        appendFinishedOpeningLines(record);
+        return;
+    }
     if (record.sex == StudentRecord::Sex::Girl) {
         appendLine(u"учащейся "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname
                    + u"(ой) "_s + record.FirstName + u"(и,ы) "_s + record.Patronymic + u"(ы) "_s
@@ -65,6 +107,22 @@ void Characteristic::appendOpeningLines(const StudentRecord &record)
         appendLine(u"Проживающий по адресу: "_s + record.Address + u"."_s);
     }
     appendLine(u"Обучается в данной школе с __ класса. "_s);
+}
+
+void Characteristic::appendFinishedOpeningLines(const StudentRecord &record)
+{
+    const bool girl = record.sex == StudentRecord::Sex::Girl;
+    const NameDecliner::Name name = NameDecliner::builtIn().genitive(record);
+    appendLine(withSingleBlanks((girl ? u"учащейся "_s : u"учащегося "_s) + record.Grade + u" класса "_s
+                                + record.School + u' ' + name.surname.text + u' ' + name.firstName.text + u' '
+                                + name.patronymic.text + u' ' + record.BirthYear + u" года рождения."_s));
+    // An address left empty stays a place to fill in, as in the draft.
+    const QString address = record.Address.trimmed().isEmpty() ? u"___"_s : record.Address;
+    QString addressLine = withSingleBlanks((girl ? u"Проживающая по адресу: "_s : u"Проживающий по адресу: "_s) + address);
+    if (!addressLine.endsWith(u'.'))
+        addressLine += u'.';
+    appendLine(addressLine);
+    appendLine(u"Обучается в данной школе с __ класса."_s);
 }
 
 bool Characteristic::appendClosingLines(const StudentRecord &record)

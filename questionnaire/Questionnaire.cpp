@@ -42,8 +42,14 @@ void Questionnaire::Next(int checkedOption)
     const Question &question = Catalogue::question(number);
     if (checkedOption >= 1 && checkedOption <= QuestionnaireSize::optionCount) {
         const Question::Option &option = question.options[checkedOption - 1];
-        if (option.tested && option.line)
-            m_appendedByQuestion[number] = m_characteristic->appendLine(option.line->evaluate(context()));
+        if (option.tested && option.line) {
+            QString line = option.line->evaluate(context());
+            if (m_record.style == StudentRecord::Style::Finished)
+                line = Characteristic::finishedLine(line);
+            // The finished text has no lines without words.
+            if (m_record.style == StudentRecord::Style::Draft || !line.isEmpty())
+                m_appendedByQuestion[number] = m_characteristic->appendLine(line);
+        }
     }
 
     if (number < lastQuestion)
@@ -90,7 +96,8 @@ void Questionnaire::show(int questionNumber)
 
 Recipe::Context Questionnaire::context() const
 {
-    return Recipe::Context{m_record.FirstName, m_pronoun, m_possessivePhrase, m_childNoun, m_optionTexts};
+    return Recipe::Context{m_record.FirstName, m_pronoun,       m_possessivePhrase, m_childNoun,
+                           m_optionTexts,      m_record.style, m_record.sex};
 }
 
 quint8 Questionnaire::QuestionIndex() const

@@ -12,44 +12,53 @@ Recipe::Recipe(const QList<Piece> &pieces)
 {
 }
 
-Recipe::Piece Recipe::literal(const QString &text)
+Recipe::Piece Recipe::Piece::inDraftOnly() const
+{
+    Piece piece = *this;
+    piece.inFinished = false;
+    return piece;
+}
+
+Recipe::Piece Recipe::literal(const Wording &text)
 {
     return Piece{PieceKind::Literal, text, 0};
 }
 
 Recipe::Piece Recipe::firstName()
 {
-    return Piece{PieceKind::FirstName, QString(), 0};
+    return Piece{PieceKind::FirstName, {}, 0};
 }
 
 Recipe::Piece Recipe::pronoun()
 {
-    return Piece{PieceKind::Pronoun, QString(), 0};
+    return Piece{PieceKind::Pronoun, {}, 0};
 }
 
 Recipe::Piece Recipe::possessivePhrase()
 {
-    return Piece{PieceKind::PossessivePhrase, QString(), 0};
+    return Piece{PieceKind::PossessivePhrase, {}, 0};
 }
 
 Recipe::Piece Recipe::childNoun()
 {
-    return Piece{PieceKind::ChildNoun, QString(), 0};
+    return Piece{PieceKind::ChildNoun, {}, 0};
 }
 
 Recipe::Piece Recipe::optionText(int option)
 {
     Q_ASSERT(option >= 1 && option <= QuestionnaireSize::optionCount);
-    return Piece{PieceKind::OptionText, QString(), option};
+    return Piece{PieceKind::OptionText, {}, option};
 }
 
 QString Recipe::evaluate(const Context &context) const
 {
     QString text;
     for (const Piece &piece : m_pieces) {
+        if (!piece.inFinished && context.style == StudentRecord::Style::Finished)
+            continue;
         switch (piece.kind) {
         case PieceKind::Literal:
-            text += piece.literal;
+            text += piece.literal.in(context.style, context.sex);
             break;
         case PieceKind::FirstName:
             text += context.firstName;

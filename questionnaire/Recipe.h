@@ -1,6 +1,7 @@
 #pragma once
 
 #include "questionnaire/QuestionnaireSize.h"
+#include "questionnaire/Wording.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +19,13 @@ public:
     struct Piece
     {
         PieceKind kind = PieceKind::Literal;
-        QString literal;  // for Literal
+        Wording literal;  // for Literal
         int option = 0;   // 1 to QuestionnaireSize::optionCount, for OptionText
+        // False for a piece the finished text leaves out, such as a
+        // pronoun its own wording has made needless.
+        bool inFinished = true;
+
+        Piece inDraftOnly() const;
 
         bool operator==(const Piece &other) const = default;
     };
@@ -32,13 +38,15 @@ public:
         QString possessivePhrase;
         QString childNoun;
         std::array<QString, QuestionnaireSize::optionCount> optionTexts;
+        StudentRecord::Style style = StudentRecord::Style::Draft;
+        StudentRecord::Sex sex = StudentRecord::Sex::Boy;
     };
 
     Recipe() = default;
     Recipe(std::initializer_list<Piece> pieces);
     explicit Recipe(const QList<Piece> &pieces);
 
-    static Piece literal(const QString &text);
+    static Piece literal(const Wording &text);
     static Piece firstName();
     static Piece pronoun();
     static Piece possessivePhrase();

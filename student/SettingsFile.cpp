@@ -20,9 +20,21 @@ const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray utf16LeBom = QByteArrayLiteral("\xFF\xFE");
 const QByteArray utf16BeBom = QByteArrayLiteral("\xFE\xFF");
 
-QString sectionName()
+// A section of the file and the keys of it that the program keeps.
+struct SectionKeys
 {
-    return u"FORM1"_s;
+    QString name;
+    QStringList keys;
+};
+
+SectionKeys form1()
+{
+    return {u"FORM1"_s, SettingsFile::keys()};
+}
+
+SectionKeys options()
+{
+    return {SettingsFile::optionsSection(), SettingsFile::optionKeys()};
 }
 
 bool isAscii(const QByteArray &bytes)
@@ -122,9 +134,8 @@ IniLine parseLine(QStringView line)
     return {IniLine::Kind::Key, content.first(equals).trimmed(), value};
 }
 
-qsizetype keyIndex(QStringView name)
+qsizetype keyIndex(const QStringList &keys, QStringView name)
 {
-    const QStringList &keys = SettingsFile::keys();
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (name.compare(keys.at(i), Qt::CaseInsensitive) == 0)
             return i;
@@ -132,7 +143,7 @@ qsizetype keyIndex(QStringView name)
     return -1;
 }
 
-// What the first section named FORM1 holds, as line numbers counted from 0.
+// What the first section of the name holds, as line numbers counted from 0.
 // Later sections of that name and later lines of a key already seen are
 // ignored, as the Windows reader ignores them.
 struct Form1Section
@@ -140,13 +151,14 @@ struct Form1Section
     qsizetype headerLine = -1;
     // The last line of the section that is neither blank nor a comment.
     qsizetype lastEntryLine = -1;
-    QList<qsizetype> keyLines = QList<qsizetype>(SettingsFile::keys().size(), -1);
+    QList<qsizetype> keyLines;
     QHash<QString, QString> values;
 };
 
-Form1Section findForm1(QStringView text)
+Form1Section findSection(QStringView text, const SectionKeys &wanted)
 {
     Form1Section section;
+    section.keyLines = QList<qsizetype>(wanted.keys.size(), -1);
     qsizetype lineNumber = -1;
     forEachLine(text, [&](QStringView line) {
         ++lineNumber;
@@ -154,7 +166,7 @@ Form1Section findForm1(QStringView text)
         if (parsed.kind == IniLine::Kind::Section) {
             if (section.headerLine >= 0)
                 return false;
-            if (parsed.name.compare(sectionName(), Qt::CaseInsensitive) == 0)
+            if (parsed.name.compare(wanted.name, Qt::CaseInsensitive) == 0)
                 section.headerLine = section.lastEntryLine = lineNumber;
             return true;
         }
@@ -162,10 +174,10 @@ Form1Section findForm1(QStringView text)
             return true;
         if (parsed.kind != IniLine::Kind::Blank && parsed.kind != IniLine::Kind::Comment)
             section.lastEntryLine = lineNumber;
-        const qsizetype index = parsed.kind == IniLine::Kind::Key ? keyIndex(parsed.name) : -1;
+        const qsizetype index = parsed.kind == IniLine::Kind::Key ? keyIndex(wanted.keys, parsed.name) : -1;
         if (index >= 0 && section.keyLines[index] < 0) {
             section.keyLines[index] = lineNumber;
-            section.values.insert(SettingsFile::keys().at(index), parsed.value.toString());
+            section.values.insert(wanted.keys.at(index), parsed.value.toString());
         }
         return true;
     });
@@ -189,27 +201,28 @@ QString storedValue(const QString &value)
     return stored;
 }
 
-QString keyLine(const QHash<QString, QString> &values, qsizetype index)
+QString keyLine(const SectionKeys &wanted, const QHash<QString, QString> &values, qsizetype index)
 {
-    const QString &key = SettingsFile::keys().at(index);
+    const QString &key = wanted.keys.at(index);
     return key + u'=' + storedValue(values.value(key)) + u"\r\n"_s;
 }
 
-QString appendedKeyLines(const QHash<QString, QString> &values, const Form1Section &section)
+QString appendedKeyLines(const SectionKeys &wanted, const QHash<QString, QString> &values,
+                         const Form1Section &section)
 {
     QString lines;
     for (qsizetype i = 0; i < section.keyLines.size(); ++i) {
         if (section.keyLines.at(i) < 0)
-            lines += keyLine(values, i);
+            lines += keyLine(wanted, values, i);
     }
     return lines;
 }
 
 // The file's text with the nine keys' lines of FORM1 rewritten, the missing
 // ones added after the section's last entry, and every other line kept.
-QString mergedText(QStringView oldText, const QHash<QString, QString> &values)
+QString mergedText(QStringView oldText, const SectionKeys &wanted, const QHash<QString, QString> &values)
 {
-    const Form1Section section = findForm1(oldText);
+    const Form1Section section = findSection(oldText, wanted);
     QString text;
     text.reserve(oldText.size() + 1024);
     qsizetype lineNumber = -1;
@@ -218,20 +231,20 @@ QString mergedText(QStringView oldText, const QHash<QString, QString> &values)
         ++lineNumber;
         const qsizetype index = section.keyLines.indexOf(lineNumber);
         if (index >= 0) {
-            text += keyLine(values, index);
+            text += keyLine(wanted, values, index);
         } else {
             text += line;
             text += u"\r\n"_s;
         }
         if (lineNumber == section.lastEntryLine)
-            text += appendedKeyLines(values, section);
+            text += appendedKeyLines(wanted, values, section);
         endsWithBlankLine = line.trimmed().isEmpty();
         return true;
     });
     if (section.headerLine < 0) {
         if (!endsWithBlankLine)
             text += u"\r\n"_s;
-        text += u'[' + sectionName() + u"]\r\n"_s + appendedKeyLines(values, section);
+        text += u'[' + wanted.name + u"]\r\n"_s + appendedKeyLines(wanted, values, section);
     }
     return text;
 }
@@ -278,10 +291,42 @@ QHash<QString, QString> SettingsFile::read() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return findForm1(decode(file.readAll())).values;
+    return findSection(decode(file.readAll()), form1()).values;
+}
+
+QHash<QString, QString> SettingsFile::readOptions() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return findSection(decode(file.readAll()), options()).values;
+}
+
+const QString &SettingsFile::optionsSection()
+{
+    static const QString name = u"Stelmar"_s;
+    return name;
+}
+
+const QStringList &SettingsFile::optionKeys()
+{
+    static const QStringList keys{finishedTextKey()};
+    return keys;
+}
+
+const QString &SettingsFile::finishedTextKey()
+{
+    static const QString key = u"FinishedText"_s;
+    return key;
 }
 
 Result SettingsFile::write(const QHash<QString, QString> &values) const
+{
+    return write(values, std::nullopt);
+}
+
+Result SettingsFile::write(const QHash<QString, QString> &values,
+                           const std::optional<QHash<QString, QString>> &optionValues) const
 {
     const auto refused = [this](const QString &reason) {
         return Result::failure(u"Unable to write to "_s + QDir::toNativeSeparators(m_path) + u'\n' + reason);
@@ -301,7 +346,10 @@ Result SettingsFile::write(const QHash<QString, QString> &values) const
     if (!QDir().mkpath(folder))
         return refused(u"Cannot create the folder "_s + QDir::toNativeSeparators(folder));
 
-    const Result written = AtomicFile::write(m_path, encode(mergedText(oldText, values)));
+    QString text = mergedText(oldText, form1(), values);
+    if (optionValues)
+        text = mergedText(text, options(), *optionValues);
+    const Result written = AtomicFile::write(m_path, encode(text));
     if (!written)
         return refused(written.errorText());
     return Result::success();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // "conf.ini", where the data window keeps the texts of its nine edits between
 // runs: section "FORM1", one key=value line per edit, Windows-1251 and CR LF
 // as the Windows program wrote it. It reads such files with the Windows
@@ -28,10 +30,21 @@ public:
     // present. A missing or unreadable file gives an empty map.
     QHash<QString, QString> read() const;
 
+    // The program's own options, in a section of their own so that the
+    // data window's section stays as the Windows program wrote it.
+    static const QString &optionsSection();
+    static const QStringList &optionKeys();
+    // "1" when the characteristic is written as a finished text.
+    static const QString &finishedTextKey();
+    QHash<QString, QString> readOptions() const;
+
     // Stores the values of the nine keys (a key without a value gets the empty
     // text) and leaves the rest of the file as it was. The file is replaced
     // as a whole or not at all; the folder is created if missing.
     Result write(const QHash<QString, QString> &values) const;
+    // The same, and the options with them, in one replacement of the file.
+    Result write(const QHash<QString, QString> &values,
+                 const std::optional<QHash<QString, QString>> &optionValues) const;
 
 private:
     QString m_path;

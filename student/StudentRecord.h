@@ -7,6 +7,9 @@
 struct StudentRecord
 {
     enum class Sex { Boy, Girl };
+    // How the characteristic is written: the draft, with bracketed endings
+    // and masculine words for the teacher to correct, or the finished text.
+    enum class Style { Draft, Finished };
 
     QString School;
     QString Teacher;
@@ -18,6 +21,7 @@ struct StudentRecord
     QString FirstName;
     QString Patronymic;
     Sex sex = Sex::Boy;
+    Style style = Style::Draft;
 
     bool operator==(const StudentRecord &other) const = default;
 };

@@ -349,7 +349,7 @@ void TestBatchTool::wrongArgumentsGetTheUsage()
 
     const ToolRun run = runTool(arguments);
 
-    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
 }
@@ -358,7 +358,7 @@ void TestBatchTool::helpIsNoError()
 {
     const ToolRun run = runTool({ u"--help"_s });
 
-    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
 }

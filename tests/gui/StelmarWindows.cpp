@@ -134,6 +134,8 @@ void StelmarWindows::startQuestionnaire(const StudentRecord &record)
     form1.show();
     fillIn(record);
     click(form1Button(record.sex == StudentRecord::Sex::Girl ? u"RadioButton2"_s : u"RadioButton1"_s));
+    if (form1Button(u"finishedTextBox"_s)->isChecked() != (record.style == StudentRecord::Style::Finished))
+        click(form1Button(u"finishedTextBox"_s));
     click(form1Button(u"Button1"_s));
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +53,7 @@ private slots:
     void closingBeforeTheQuestionnaireWritesNoSettings();
     void settingsAreLoadedOnlyWhenFirstShown();
     void tabOrder();
+    void finishedTextIsOffUntilChosenAndRememberedInItsOwnSection();
 };
 
 void TestDataWindow::initTestCase()
@@ -219,7 +221,7 @@ void TestDataWindow::tabOrder()
     QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
     const QStringList order = {u"RadioButton1"_s, u"RadioButton2"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,
                                u"Edit5"_s,        u"Edit6"_s,        u"Edit7"_s, u"Button1"_s, u"Edit8"_s,
-                               u"Edit9"_s,        u"Edit10"_s};
+                               u"Edit9"_s,        u"Edit10"_s,       u"finishedTextBox"_s};
     QCOMPARE(StelmarWindows::focusChain(&windows.form1, order), order);
 
     // The two sex buttons are one stop, the one in use, as radio buttons are.
@@ -227,6 +229,46 @@ void TestDataWindow::tabOrder()
     QStringList expected = order.mid(2);
     expected += u"RadioButton2"_s;
     QCOMPARE(StelmarWindows::tabThrough(expected.size()), expected);
+}
+
+void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
+{
+    {
+        StelmarWindows windows;
+        windows.form1.show();
+        QAbstractButton *finished = windows.form1Button(u"finishedTextBox"_s);
+        QVERIFY(!finished->isChecked());
+        // The box sits beside the sex buttons without moving a designed control.
+        QCOMPARE(finished->geometry(), QRect(240, 328, 129, 17));
+        QCOMPARE(windows.form1Button(u"RadioButton2"_s)->geometry(), QRect(128, 328, 57, 17));
+        QCOMPARE(windows.form1Button(u"Button1"_s)->geometry(), QRect(544, 328, 75, 25));
+
+        StudentRecord girl = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+        girl.style = StudentRecord::Style::Finished;
+        windows.startQuestionnaire(girl);
+        QVERIFY(windows.form2.isVisible());
+        QCOMPARE(windows.form1.studentRecord().style, StudentRecord::Style::Finished);
+        QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны 2012 года рождения.\n"_s),
+                 qPrintable(windows.memo()->toPlainText()));
+    }
+
+    QFile file(SettingsFile::defaultPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype form1 = bytes.indexOf("[FORM1]\r\n");
+    const qsizetype options = bytes.indexOf("[Stelmar]\r\nFinishedText=1\r\n");
+    QVERIFY2(form1 >= 0 && options > form1, bytes.constData());
+    QVERIFY2(!bytes.left(options).contains("FinishedText"), bytes.constData());
+
+    // The next run starts with the box as it was left, and unchecking it
+    // is remembered too.
+    StelmarWindows again;
+    again.form1.show();
+    QVERIFY(again.form1Button(u"finishedTextBox"_s)->isChecked());
+    again.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    QCOMPARE(again.form1.studentRecord().style, StudentRecord::Style::Draft);
+    QCOMPARE(SettingsFile().readOptions().value(SettingsFile::finishedTextKey()), u"0"_s);
+    QVERIFY(again.memo()->toPlainText().contains(u" Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"_s));
 }
 
 QTEST_MAIN(TestDataWindow)

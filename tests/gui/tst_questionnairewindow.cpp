@@ -57,6 +57,7 @@ Answers sameAnswer(int option)
 
 Q_DECLARE_METATYPE(Finish)
 Q_DECLARE_METATYPE(StudentRecord::Sex)
+Q_DECLARE_METATYPE(StudentRecord::Style)
 Q_DECLARE_METATYPE(Answers)
 
 class TestQuestionnaireWindow : public QObject
@@ -132,6 +133,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
     QTest::addColumn<StudentRecord::Sex>("sex");
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<Finish>("how");
+    QTest::addColumn<StudentRecord::Style>("style");
 
     Answers inTurn;
     for (int question = 0; question < QuestionnaireSize::questionCount; ++question)
@@ -140,13 +142,20 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
     for (int question = 10; question < 20; ++question)
         changingNow_andThen[question] = 4;
 
+    const auto draft = StudentRecord::Style::Draft;
+    const auto finished = StudentRecord::Style::Finished;
     QTest::newRow("a boy given the first option throughout, then done")
-        << StudentRecord::Sex::Boy << sameAnswer(1) << Finish::Done;
+        << StudentRecord::Sex::Boy << sameAnswer(1) << Finish::Done << draft;
     QTest::newRow("a girl given the options in turn, then closed")
-        << StudentRecord::Sex::Girl << inTurn << Finish::Close;
+        << StudentRecord::Sex::Girl << inTurn << Finish::Close << draft;
     QTest::newRow("a girl whose choice changes twice, closed by the frame")
-        << StudentRecord::Sex::Girl << changingNow_andThen << Finish::Frame;
-    QTest::newRow("a boy given no answer at all") << StudentRecord::Sex::Boy << sameAnswer(0) << Finish::Done;
+        << StudentRecord::Sex::Girl << changingNow_andThen << Finish::Frame << draft;
+    QTest::newRow("a boy given no answer at all")
+        << StudentRecord::Sex::Boy << sameAnswer(0) << Finish::Done << draft;
+    QTest::newRow("a finished text for a girl given the options in turn")
+        << StudentRecord::Sex::Girl << inTurn << Finish::Done << finished;
+    QTest::newRow("a finished text for a boy given the fifth option throughout")
+        << StudentRecord::Sex::Boy << sameAnswer(5) << Finish::Close << finished;
 }
 
 void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
@@ -154,7 +163,9 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     QFETCH(StudentRecord::Sex, sex);
     QFETCH(Answers, answers);
     QFETCH(Finish, how);
-    const StudentRecord pupil = StelmarWindows::samplePupil(sex);
+    QFETCH(StudentRecord::Style, style);
+    StudentRecord pupil = StelmarWindows::samplePupil(sex);
+    pupil.style = style;
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     QVERIFY(windows.form2().isVisible());

@@ -4,6 +4,7 @@
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
 #include "questionnaire/Questionnaire.h"
+#include "questionnaire/QuestionnaireSize.h"
 #include "questionnaire/StringTextBuffer.h"
 
 #include "TestFiles.h"
@@ -280,6 +281,8 @@ private slots:
     void headingsAreShownExactly();
     void sociabilityTextsDifferOnlyInThePronoun();
     void collectivismWithAnEmptyFirstName();
+    void finishedLinesAgreeWithTheGirlAndStandAsSentences_data();
+    void finishedLinesAgreeWithTheGirlAndStandAsSentences();
     void fullWalk_data();
     void fullWalk();
 };
@@ -598,6 +601,44 @@ void TestCatalogue::collectivismWithAnEmptyFirstName()
     }
 }
 
+void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences_data()
+{
+    QTest::addColumn<int>("question");
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
+        QTest::addRow("the finished lines of question %d", question) << question;
+}
+
+void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences()
+{
+    QFETCH(int, question);
+    // Words that speak of the pupil as of a boy, and the draft's bracketed endings.
+    const QStringList masculine = {u"склонен"_s,   u"Вспыльчив,"_s,   u" сам "_s,       u"Равнодушен"_s,
+                                   u" ему "_s,      u"у него"_s,       u"с ним"_s,       u"к нему"_s,
+                                   u"поглощён"_s,   u"замкнут,"_s,     u"необщителен"_s, u"невежлив "_s,
+                                   u"он принимает"_s, u"мог бы"_s,     u"настойчив "_s,  u"ученик "_s,
+                                   u"первым"_s,     u"сильнее его"_s,  u"его уважают"_s, u"его не любят"_s,
+                                   u"разобрал "_s,  u"(на)"_s,         u"(ва)"_s,        u"(её)"_s};
+    StudentRecord girl = pupil(StudentRecord::Sex::Girl, u"Анна"_s);
+    girl.style = StudentRecord::Style::Finished;
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
+        const Answer result = answer(girl, question, option);
+        if (result.added.isEmpty())
+            continue;
+        QVERIFY2(result.added.endsWith(u'\n') && result.added.count(u'\n') == 1, qPrintable(result.added));
+        const QString line = result.added.chopped(1);
+        const QString where = u"q"_s + QString::number(question) + u" option "_s + QString::number(option);
+        for (const QString &word : masculine)
+            QVERIFY2(!line.contains(word), qPrintable(where + u": «"_s + word + u"» in «"_s + line + u"»"_s));
+        QVERIFY2(line.front().isUpper(), qPrintable(where + u": «"_s + line + u"»"_s));
+        QVERIFY2(line.endsWith(u'.'), qPrintable(where + u": «"_s + line + u"»"_s));
+        // Apart from the abbreviation "т. п.", a full stop ends a sentence.
+        const QString sentences = QString(line).replace(u"т. п."_s, u"тп"_s);
+        QVERIFY2(!sentences.contains(QRegularExpression(u"  | [,.;:]|\\.\\s+\\p{Ll}"_s)),
+                 qPrintable(where + u": «"_s + line + u"»"_s));
+        QVERIFY2(Windows1251::canStore(line), qPrintable(where));
+    }
+}
+
 void TestCatalogue::fullWalk_data()
 {
     QTest::addColumn<StudentRecord>("record");
@@ -609,11 +650,13 @@ void TestCatalogue::fullWalk_data()
                              .Address = u"г. Тверь, ул. Садовая, д. 8, кв. 14"_s, .Surname = u"Смирнова"_s,
                              .FirstName = u"Ольга"_s, .Patronymic = u"Андреевна"_s,
                              .sex = StudentRecord::Sex::Girl};
+    const QList<int> girlAnswers{1, 2, 3, 2, 3, 5, 5, 1, 4, 5, 1, 2, 3, 5, 4, 3,
+                                 1, 5, 2, 4, 3, 1, 5, 4, 2, 5, 3, 1, 5, 5, 2, 5};
+    const QList<int> boyAnswers{4, 3, 2, 4, 1, 2, 3, 4, 0, 1, 5, 4, 2, 3, 5, 1,
+                                2, 3, 5, 1, 2, 3, 4, 5, 3, 1, 2, 3, 4, 1, 1, 2};
     QTest::newRow("a girl's walk with the blank line of q7 and the seams of q28, q30, q32")
         << girl
-        << QList<int>{1, 2, 3, 2, 3, 5, 5, 1, 4, 5, 1, 2, 3, 5, 4, 3,
-                      1, 5, 2, 4, 3, 1, 5, 4, 2, 5, 3, 1, 5, 5, 2, 5}
-        << u"walk-girl.txt"_s;
+        << girlAnswers << u"walk-girl.txt"_s;
 
     const StudentRecord boy{.School = u"Гимназия № 3"_s, .Teacher = u"Белова Т. С."_s,
                             .Director = u"Ершов А. Ю."_s, .Grade = u"5 в"_s, .BirthYear = u"2014"_s,
@@ -622,9 +665,16 @@ void TestCatalogue::fullWalk_data()
                             .sex = StudentRecord::Sex::Boy};
     QTest::newRow("a boy's walk with q9 left unanswered and the seams of q30, q31, q32")
         << boy
-        << QList<int>{4, 3, 2, 4, 1, 2, 3, 4, 0, 1, 5, 4, 2, 3, 5, 1,
-                      2, 3, 5, 1, 2, 3, 4, 5, 3, 1, 2, 3, 4, 1, 1, 2}
-        << u"walk-boy.txt"_s;
+        << boyAnswers << u"walk-boy.txt"_s;
+
+    // The same answers as a finished text: the name in the genitive, every
+    // word in the pupil's sex, no line of blanks, each line a sentence.
+    StudentRecord finishedGirl = girl;
+    finishedGirl.style = StudentRecord::Style::Finished;
+    QTest::newRow("the girl's walk as a finished text") << finishedGirl << girlAnswers << u"walk-girl-finished.txt"_s;
+    StudentRecord finishedBoy = boy;
+    finishedBoy.style = StudentRecord::Style::Finished;
+    QTest::newRow("the boy's walk as a finished text") << finishedBoy << boyAnswers << u"walk-boy-finished.txt"_s;
 }
 
 void TestCatalogue::fullWalk()

@@ -246,7 +246,7 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
         StudentRecord girl = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
         girl.style = StudentRecord::Style::Finished;
         windows.startQuestionnaire(girl);
-        QVERIFY(windows.form2.isVisible());
+        QVERIFY(windows.form2().isVisible());
         QCOMPARE(windows.form1.studentRecord().style, StudentRecord::Style::Finished);
         QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны 2012 года рождения.\n"_s),
                  qPrintable(windows.memo()->toPlainText()));

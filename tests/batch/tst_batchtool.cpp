@@ -1,3 +1,4 @@
+#include "common/Windows1251.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
 
@@ -42,7 +43,7 @@ CharacteristicComposer::Answers answers(const QString &cells)
 {
     CharacteristicComposer::Answers parsed {};
     const QStringList list = cells.split(u';');
-    for (int question = 0; question < 32 && question < list.size(); ++question)
+    for (int question = 0; question < QuestionnaireSize::questionCount && question < list.size(); ++question)
         parsed[question] = list.at(question).toInt();
     return parsed;
 }
@@ -155,28 +156,40 @@ private slots:
 void TestBatchTool::writesWhatTheProgramSaves_data()
 {
     QTest::addColumn<QString>("sample");
-    QTest::newRow("the UTF-8 sample") << u"class-7a-utf8.csv"_s;
-    QTest::newRow("the Windows-1251 sample with CR LF") << u"class-7a-cp1251.csv"_s;
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("the UTF-8 sample") << u"class-7a-utf8.csv"_s << false;
+    QTest::newRow("the Windows-1251 sample with CR LF") << u"class-7a-cp1251.csv"_s << false;
+    QTest::newRow("the UTF-8 sample as finished texts") << u"class-7a-utf8.csv"_s << true;
+    QTest::newRow("the Windows-1251 sample as finished texts") << u"class-7a-cp1251.csv"_s << true;
 }
 
 void TestBatchTool::writesWhatTheProgramSaves()
 {
     QFETCH(QString, sample);
+    QFETCH(bool, finished);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString outDir = folder.filePath(u"out/7 А"_s);
 
-    const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/"_s + sample, outDir });
+    QStringList arguments{ QStringLiteral(STELMAR_SAMPLES) + u"/"_s + sample, outDir };
+    if (finished)
+        arguments.prepend(u"--finished"_s);
+    const ToolRun run = runTool(arguments);
 
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, summary(4, 0, outDir));
     QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Кузнецова_Мария_Игоревна.doc"_s,
                                             u"Попов_Пётр_Николаевич.doc"_s, u"Смирнов_Дмитрий_Алексеевич.doc"_s }));
-    for (const Pupil &each : samplePupils()) {
+    for (Pupil each : samplePupils()) {
         const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic
             + u".doc"_s;
-        QCOMPARE(TestFiles::readAll(QDir(outDir).filePath(name)), each.expectedFile());
+        each.record.style = finished ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+        const QByteArray written = TestFiles::readAll(QDir(outDir).filePath(name));
+        QCOMPARE(written, each.expectedFile());
+        // The finished text names the pupil in the genitive; the draft keeps the brackets.
+        const QString text = Windows1251::decode(written);
+        QCOMPARE(text.contains(u"(ой) "_s) || text.contains(u"(а,я) "_s), !finished);
     }
 }
 
@@ -341,6 +354,8 @@ void TestBatchTool::wrongArgumentsGetTheUsage_data()
     QTest::newRow("one argument too many") << QStringList { u"class.csv"_s, u"out"_s, u"more"_s };
     QTest::newRow("an empty OUTDIR") << QStringList { u"class.csv"_s, QString() };
     QTest::newRow("an unknown option") << QStringList { u"--force"_s, u"class.csv"_s, u"out"_s };
+    QTest::newRow("--finished with only the class file") << QStringList { u"--finished"_s, u"class.csv"_s };
+    QTest::newRow("--finished after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--finished"_s };
 }
 
 void TestBatchTool::wrongArgumentsGetTheUsage()

@@ -102,6 +102,8 @@ private slots:
     void awkwardValuesComeBack();
     void writingKeepsTheRestOfTheFile_data();
     void writingKeepsTheRestOfTheFile();
+    void optionsKeepASectionOfTheirOwn_data();
+    void optionsKeepASectionOfTheirOwn();
     void freshFileInTheUsersConfigFolder();
     void refusedWriteLeavesEverythingAsItWas_data();
     void refusedWriteLeavesEverythingAsItWas();
@@ -299,6 +301,39 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile()
     QVERIFY(settings.write(pupilValues()));
 
     QCOMPARE(TestFiles::readAll(settings.path()), after);
+    QCOMPARE(described(settings.read()), described(pupilValues()));
+}
+
+void TestSettingsFile::optionsKeepASectionOfTheirOwn_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString form1 = u"[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1;
+    QTest::newRow("a file without options gets their section after FORM1")
+        << Windows1251::encode(form1)
+        << Windows1251::encode(form1 + u"\r\n[Stelmar]\r\nFinishedText=1\r\n"_s);
+    QTest::newRow("the option is rewritten in place and its section's other keys stay")
+        << Windows1251::encode(u"[Stelmar]\r\nFinishedText=0\r\nLater=да\r\n\r\n"_s + form1)
+        << Windows1251::encode(u"[Stelmar]\r\nFinishedText=1\r\nLater=да\r\n\r\n"_s + form1);
+    QTest::newRow("a key of the option's name in FORM1 is not the option")
+        << Windows1251::encode(form1 + u"FinishedText=0\r\n"_s)
+        << Windows1251::encode(form1 + u"FinishedText=0\r\n\r\n[Stelmar]\r\nFinishedText=1\r\n"_s);
+}
+
+void TestSettingsFile::optionsKeepASectionOfTheirOwn()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir folder;
+    const SettingsFile settings(folder.filePath(u"conf.ini"_s));
+    QVERIFY(TestFiles::writeAll(settings.path(), before));
+    QVERIFY(settings.readOptions().value(SettingsFile::finishedTextKey()) != u"1"_s);
+
+    QVERIFY(settings.write(pupilValues(), Values{{SettingsFile::finishedTextKey(), u"1"_s}}));
+
+    QCOMPARE(TestFiles::readAll(settings.path()), after);
+    QCOMPARE(settings.readOptions().value(SettingsFile::finishedTextKey()), u"1"_s);
     QCOMPARE(described(settings.read()), described(pupilValues()));
 }
 

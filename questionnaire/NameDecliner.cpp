@@ -67,8 +67,8 @@ NameDecliner::NameDecliner(const QByteArray &rulesJson)
     m_surnames = readSet(u"lastname"_s);
     m_firstNames = readSet(u"firstname"_s);
     m_patronymics = readSet(u"middlename"_s);
-    m_hasRules = !m_surnames.suffixes.isEmpty() && !m_firstNames.suffixes.isEmpty()
-                 && !m_patronymics.suffixes.isEmpty();
+    m_hasRules =
+        !m_surnames.suffixes.isEmpty() && !m_firstNames.suffixes.isEmpty() && !m_patronymics.suffixes.isEmpty();
 }
 
 bool NameDecliner::hasRules() const
@@ -96,8 +96,7 @@ const NameDecliner::Rule *NameDecliner::find(const QString &word, Kind kind, Stu
     const auto fits = [&](const Rule &rule) {
         if (rule.firstWordOnly && !firstOfSeveral)
             return false;
-        return rule.sex == Rule::Sex::Either
-               || (rule.sex == Rule::Sex::Boy) == (sex == StudentRecord::Sex::Boy);
+        return rule.sex == Rule::Sex::Either || (rule.sex == Rule::Sex::Boy) == (sex == StudentRecord::Sex::Boy);
     };
     for (const Rule &rule : rules(kind).exceptions) {
         if (fits(rule) && rule.tests.contains(lower))

@@ -30,9 +30,7 @@ void TestNameDecliner::genitive_data()
     QTest::addColumn<bool>("declined");
 
     const auto row = [](const char *what, const QString &name, Kind kind, Sex sex, const QString &expected,
-                        bool declined = true) {
-        QTest::newRow(what) << name << kind << sex << expected << declined;
-    };
+                        bool declined = true) { QTest::newRow(what) << name << kind << sex << expected << declined; };
 
     // Surnames.
     row("a boy's surname in -ов takes -а", u"Орлов"_s, Kind::Surname, Sex::Boy, u"Орлова"_s);
@@ -74,20 +72,19 @@ void TestNameDecliner::genitive_data()
     row("Любовь keeps its soft vowel", u"Любовь"_s, Kind::FirstName, Sex::Girl, u"Любови"_s);
     row("a girl's name on a consonant stays", u"Нинель"_s, Kind::FirstName, Sex::Girl, u"Нинель"_s);
     row("a name in -о stays", u"Марко"_s, Kind::FirstName, Sex::Boy, u"Марко"_s);
-    row("a double first name declines word by word", u"Анна Мария"_s, Kind::FirstName, Sex::Girl,
-        u"Анны Марии"_s);
+    row("a double first name declines word by word", u"Анна Мария"_s, Kind::FirstName, Sex::Girl, u"Анны Марии"_s);
 
     // Patronymics.
     row("a boy's patronymic in -ич takes -а", u"Андреевич"_s, Kind::Patronymic, Sex::Boy, u"Андреевича"_s);
     row("a girl's patronymic in -на takes -ы", u"Ивановна"_s, Kind::Patronymic, Sex::Girl, u"Ивановны"_s);
 
     // What the rules cannot place stands as typed.
-    row("a patronymic the rules do not know stays and is to check", u"Оглы"_s, Kind::Patronymic, Sex::Boy,
-        u"Оглы"_s, false);
+    row("a patronymic the rules do not know stays and is to check", u"Оглы"_s, Kind::Patronymic, Sex::Boy, u"Оглы"_s,
+        false);
     row("a name in Latin letters stays and is to check", u"John"_s, Kind::FirstName, Sex::Boy, u"John"_s, false);
     row("an empty name stays empty and is to check", QString(), Kind::Surname, Sex::Girl, QString(), false);
-    row("one unknown half of a hyphenated name makes the whole to check", u"Иванов-Smith"_s, Kind::Surname,
-        Sex::Boy, u"Иванова-Smith"_s, false);
+    row("one unknown half of a hyphenated name makes the whole to check", u"Иванов-Smith"_s, Kind::Surname, Sex::Boy,
+        u"Иванова-Smith"_s, false);
     row("blanks around a name stay where they are", u" Орлов "_s, Kind::Surname, Sex::Boy, u" Орлова "_s);
 }
 

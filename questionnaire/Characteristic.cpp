@@ -116,9 +116,10 @@ void Characteristic::appendFinishedOpeningLines(const StudentRecord &record)
     appendLine(withSingleBlanks((girl ? u"учащейся "_s : u"учащегося "_s) + record.Grade + u" класса "_s
                                 + record.School + u' ' + name.surname.text + u' ' + name.firstName.text + u' '
                                 + name.patronymic.text + u' ' + record.BirthYear + u" года рождения."_s));
-    // An address left empty stays a place to fill in, as in the draft.
+    // An address left empty becomes a place to fill in.
     const QString address = record.Address.trimmed().isEmpty() ? u"___"_s : record.Address;
-    QString addressLine = withSingleBlanks((girl ? u"Проживающая по адресу: "_s : u"Проживающий по адресу: "_s) + address);
+    QString addressLine =
+        withSingleBlanks((girl ? u"Проживающая по адресу: "_s : u"Проживающий по адресу: "_s) + address);
     if (!addressLine.endsWith(u'.'))
         addressLine += u'.';
     appendLine(addressLine);

@@ -70,7 +70,7 @@ QByteArray BenchmarkPupils::classFile(int count)
 {
     QStringList header{u"School"_s,  u"Teacher"_s,   u"Director"_s,  u"Grade"_s,      u"BirthYear"_s,
                        u"Address"_s, u"Surname"_s,   u"FirstName"_s, u"Patronymic"_s, u"Sex"_s};
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         header.append(u"Q"_s + QString::number(question));
     QString text = header.join(u';') + u"\r\n"_s;
     for (int pupil = 0; pupil < count; ++pupil) {

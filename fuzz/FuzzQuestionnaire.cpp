@@ -30,6 +30,7 @@ StudentRecord pupil(std::uint8_t choice)
     record.FirstName = (choice & 2) ? QString() : u"Анна"_s;
     record.Patronymic = u"Сергеевна"_s;
     record.sex = (choice & 1) ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
+    record.style = (choice & 4) ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
     return record;
 }
 
@@ -96,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FuzzCheck::require(questionnaire.QuestionIndex() >= 1 && questionnaire.QuestionIndex() <= 33,
                            "the question index stays within 1 to 33",
                            QString::number(questionnaire.QuestionIndex()));
-        FuzzCheck::require(questionnaire.shownQuestion() >= 1 && questionnaire.shownQuestion() <= 32,
+        FuzzCheck::require(questionnaire.shownQuestion() >= 1 && questionnaire.shownQuestion() <= QuestionnaireSize::questionCount,
                            "a question of the catalogue is on screen");
         FuzzCheck::require(questionnaire.QuestionIndex() == answered.size() + 1,
                            "the question index counts the answers that stand");
-        FuzzCheck::require(questionnaire.forwardEnabled() == (answered.size() < 32),
+        FuzzCheck::require(questionnaire.forwardEnabled() == (answered.size() < QuestionnaireSize::questionCount),
                            "forward is enabled until the last question is answered");
         FuzzCheck::require(questionnaire.backEnabled() == backEnabled,
                            "back is enabled by recording question 2 and disabled on returning to question 1");

@@ -86,7 +86,7 @@ QList<Pupil> samplePupils()
 QString header()
 {
     QString text = u"School;Teacher;Director;Grade;BirthYear;Address;Surname;FirstName;Patronymic;Sex"_s;
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         text += u";Q"_s + QString::number(question);
     return text;
 }

@@ -19,7 +19,7 @@ QStringList columnNames()
 {
     QStringList names { u"School"_s, u"Teacher"_s, u"Director"_s, u"Grade"_s, u"BirthYear"_s,
                         u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s };
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         names.append(u"Q"_s + QString::number(question));
     return names;
 }
@@ -42,7 +42,7 @@ QString header(QChar delimiter = u';')
 QStringList cells(const QStringList &details, const QString &answers)
 {
     QStringList row = details;
-    for (int question = 0; question < 32; ++question) {
+    for (int question = 0; question < QuestionnaireSize::questionCount; ++question) {
         const QChar answer = question < answers.size() ? answers.at(question) : u'-';
         row.append(answer == u'-' ? QString() : QString(answer));
     }
@@ -88,7 +88,7 @@ ClassPupil pupil(int line, const QStringList &details, Sex sex, const QString &a
     expected.line = line;
     expected.record = StudentRecord { details.at(0), details.at(1), details.at(2), details.at(3), details.at(4),
                                       details.at(5), details.at(6), details.at(7), details.at(8), sex };
-    for (int question = 0; question < 32 && question < answers.size(); ++question)
+    for (int question = 0; question < QuestionnaireSize::questionCount && question < answers.size(); ++question)
         expected.answers[question] = answers.at(question).isDigit() ? answers.at(question).digitValue() : 0;
     return expected;
 }

@@ -137,7 +137,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
 
     Answers inTurn;
     for (int question = 0; question < QuestionnaireSize::questionCount; ++question)
-        inTurn[question] = question % 5 + 1;
+        inTurn[question] = question % QuestionnaireSize::optionCount + 1;
     Answers changingNow_andThen = sameAnswer(2);
     for (int question = 10; question < 20; ++question)
         changingNow_andThen[question] = 4;
@@ -253,7 +253,7 @@ void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
 
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(4).heading);
     QCOMPARE(windows.form2Label(u"Label6"_s)->text(), counterText(29));
-    for (int option = 1; option <= 5; ++option)
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         QVERIFY(!windows.form2Button(u"RadioButton"_s + QString::number(option))->isChecked());
     QVERIFY(windows.form2Button(u"Button1"_s)->isEnabled());
 

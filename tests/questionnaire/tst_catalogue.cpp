@@ -579,7 +579,7 @@ void TestCatalogue::headingsAreShownExactly()
 void TestCatalogue::sociabilityTextsDifferOnlyInThePronoun()
 {
     const QString prefix = u" Со сверстниками "_s;
-    for (int option = 1; option <= 5; ++option) {
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
         const Answer girl = answer(pupil(StudentRecord::Sex::Girl, u"Анна"_s), 14, option);
         const Answer boy = answer(pupil(StudentRecord::Sex::Boy, u"Пётр"_s), 14, option);
         QVERIFY2(girl.shown.startsWith(prefix + u"она "_s), qPrintable(girl.shown));
@@ -594,7 +594,7 @@ void TestCatalogue::sociabilityTextsDifferOnlyInThePronoun()
 
 void TestCatalogue::collectivismWithAnEmptyFirstName()
 {
-    for (int option = 1; option <= 5; ++option) {
+    for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
         const Answer result = answer(pupil(StudentRecord::Sex::Boy, QString()), 10, option);
         QVERIFY(result.shown.startsWith(u' '));
         QCOMPARE(result.added, result.shown + u'\n');

@@ -117,7 +117,7 @@ void TestQuestionnaire::forwardOnlyWalk()
 {
     Session session(pupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
-    for (int question = 1; question <= 32; ++question) {
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         QCOMPARE(q.QuestionIndex(), question);
         QCOMPARE(q.shownQuestion(), question);
         QCOMPARE(q.heading(), Catalogue::question(question).heading);
@@ -141,7 +141,7 @@ void TestQuestionnaire::forwardOnlyWalk()
 void TestQuestionnaire::noOptionAppendsNothing()
 {
     Session session(pupil(StudentRecord::Sex::Girl));
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         session.questionnaire.forward(Questionnaire::noOption);
     QCOMPARE(session.buffer.text(), session.openingText);
     QCOMPARE(session.questionnaire.QuestionIndex(), 33);
@@ -171,7 +171,7 @@ void TestQuestionnaire::counter()
 {
     Session session(pupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
-    for (int question = 1; question <= 32; ++question) {
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         QCOMPARE(int(q.QuestionsLeft()), 33 - question);
         QCOMPARE(q.counterText(), u"осталось вопросов "_s + QString::number(33 - question));
         q.forward(Questionnaire::noOption);
@@ -253,7 +253,7 @@ void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
 {
     Session session(pupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         q.forward(Questionnaire::noOption);
     QVERIFY(!q.forwardEnabled());
     q.back();
@@ -266,7 +266,7 @@ void TestQuestionnaire::nextOutsideTheQuestionsDoesNothing()
 {
     Session session(pupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
-    for (int question = 1; question <= 32; ++question)
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         q.forward(Questionnaire::noOption);
     q.Next(1);
     QCOMPARE(session.buffer.text(), session.openingText);

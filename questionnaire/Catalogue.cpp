@@ -123,7 +123,7 @@ Question ask(const QString &heading, const Slots &table)
             QList<Recipe::Piece> pieces = *slot.line;
             for (Recipe::Piece &piece : pieces) {
                 if (piece.kind == Recipe::PieceKind::OptionText && piece.option == ownSlot)
-                    piece.option = index + 1;
+                    piece = R::optionText(index + 1);
             }
             line = Recipe(pieces);
         }

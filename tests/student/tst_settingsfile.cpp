@@ -93,6 +93,12 @@ class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
+private:
+    // Writes the sample pupil, and the options when given, over a file
+    // holding before, and compares the file with after.
+    static void writeOverAndCompare(const QByteArray &before, const QByteArray &after,
+                                    const std::optional<Values> &options);
+
 private slots:
     void initTestCase();
     void readingFiles_data();
@@ -294,14 +300,7 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    QTemporaryDir folder;
-    const SettingsFile settings(folder.filePath(u"conf.ini"_s));
-    QVERIFY(TestFiles::writeAll(settings.path(), before));
-
-    QVERIFY(settings.write(pupilValues()));
-
-    QCOMPARE(TestFiles::readAll(settings.path()), after);
-    QCOMPARE(described(settings.read()), described(pupilValues()));
+    writeOverAndCompare(before, after, std::nullopt);
 }
 
 void TestSettingsFile::optionsKeepASectionOfTheirOwn_data()
@@ -325,16 +324,22 @@ void TestSettingsFile::optionsKeepASectionOfTheirOwn()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
+    writeOverAndCompare(before, after, Values{{SettingsFile::finishedTextKey(), u"1"_s}});
+}
+
+void TestSettingsFile::writeOverAndCompare(const QByteArray &before, const QByteArray &after,
+                                           const std::optional<Values> &options)
+{
     QTemporaryDir folder;
     const SettingsFile settings(folder.filePath(u"conf.ini"_s));
     QVERIFY(TestFiles::writeAll(settings.path(), before));
-    QVERIFY(settings.readOptions().value(SettingsFile::finishedTextKey()) != u"1"_s);
 
-    QVERIFY(settings.write(pupilValues(), Values{{SettingsFile::finishedTextKey(), u"1"_s}}));
+    QVERIFY(settings.write(pupilValues(), options));
 
     QCOMPARE(TestFiles::readAll(settings.path()), after);
-    QCOMPARE(settings.readOptions().value(SettingsFile::finishedTextKey()), u"1"_s);
     QCOMPARE(described(settings.read()), described(pupilValues()));
+    if (options)
+        QCOMPARE(settings.readOptions(), *options);
 }
 
 void TestSettingsFile::freshFileInTheUsersConfigFolder()

@@ -40,6 +40,8 @@ class TestCharacteristic : public QObject
 private slots:
     void openingAndClosingLines_data();
     void openingAndClosingLines();
+    void finishedLine_data();
+    void finishedLine();
     void closingLinesGoInOnce();
     void appendRule_data();
     void appendRule();
@@ -94,6 +96,77 @@ void TestCharacteristic::openingAndClosingLines_data()
            u"Директор школы:        /  /\n"
            u"Классный руководитель:        /  /\n"
            u"дата __________\n"_s;
+
+    StudentRecord girl = fullRecord(StudentRecord::Sex::Girl);
+    girl.Surname = u"Смирнова"_s;
+    girl.FirstName = u"Ирина"_s;
+    girl.Patronymic = u"Петровна"_s;
+    girl.style = StudentRecord::Style::Finished;
+    QTest::newRow("a girl's finished lines name her in the genitive")
+        << girl
+        << u"Характеристика\n\n"
+           u"учащейся 10 б класса МОУ СОШ № 2 Смирновой Ирины Петровны 2009 года рождения.\n"
+           u"Проживающая по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"Обучается в данной школе с __ класса.\n"
+           u"\n"
+           u"Директор школы:        / Сидоров П. П. /\n"
+           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"дата __________\n"_s;
+    StudentRecord boy = fullRecord(StudentRecord::Sex::Boy);
+    boy.style = StudentRecord::Style::Finished;
+    boy.Address += u'.';
+    QTest::newRow("a boy's finished lines, an address ending in a full stop keeping one")
+        << boy
+        << u"Характеристика\n\n"
+           u"учащегося 10 б класса МОУ СОШ № 2 Смирнова Ивана Петровича 2009 года рождения.\n"
+           u"Проживающий по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"Обучается в данной школе с __ класса.\n"
+           u"\n"
+           u"Директор школы:        / Сидоров П. П. /\n"
+           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"дата __________\n"_s;
+    StudentRecord emptyFinished = empty;
+    emptyFinished.style = StudentRecord::Style::Finished;
+    QTest::newRow("an empty record's finished lines have single blanks and a place for the address")
+        << emptyFinished
+        << u"Характеристика\n\n"
+           u"учащейся класса года рождения.\n"
+           u"Проживающая по адресу: ___.\n"
+           u"Обучается в данной школе с __ класса.\n"
+           u"\n"
+           u"Директор школы:        /  /\n"
+           u"Классный руководитель:        /  /\n"
+           u"дата __________\n"_s;
+}
+
+void TestCharacteristic::finishedLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a line ending in a comma ends in a full stop")
+        << u" Не добивается справедливости, "_s << u"Не добивается справедливости."_s;
+    QTest::newRow("a line ending in its last word gets a full stop")
+        << u" в классе авторитетом не пользуется"_s << u"В классе авторитетом не пользуется."_s;
+    QTest::newRow("a line ending in a quotation gets a full stop after it")
+        << u"живёт по принципу: \"Не лезь не в своё дело\""_s
+        << u"Живёт по принципу: \"Не лезь не в своё дело\"."_s;
+    QTest::newRow("a full stop already there stays alone")
+        << u" постоянно действует необдуманно, надеясь на \"везение\"."_s
+        << u"Постоянно действует необдуманно, надеясь на \"везение\"."_s;
+    QTest::newRow("doubled blanks become one and blanks before punctuation go")
+        << u"она  часто бывает ,  невежлива ( иногда )  и нетактична ."_s
+        << u"Она часто бывает, невежлива (иногда) и нетактична."_s;
+    QTest::newRow("a semicolon at the end becomes a full stop")
+        << u" исключения бывают редко;"_s << u"Исключения бывают редко."_s;
+    QTest::newRow("a line of blanks becomes empty") << u"   "_s << QString();
+    QTest::newRow("an empty line stays empty") << QString() << QString();
+}
+
+void TestCharacteristic::finishedLine()
+{
+    QFETCH(QString, line);
+    QTEST(Characteristic::finishedLine(line), "expected");
 }
 
 void TestCharacteristic::openingAndClosingLines()

@@ -54,6 +54,7 @@ private slots:
     void savingReplacesAnExistingFile();
     void refusedSaveLeavesTheOldFile_data();
     void refusedSaveLeavesTheOldFile();
+    void writeFailingHalfwayLeavesTheOldFile_data();
     void writeFailingHalfwayLeavesTheOldFile();
     void savingOntoAFullDeviceFailsAndKeepsTheDevice();
     void processEndedInTheMiddleOfASaveLeavesTheOldFile();
@@ -335,10 +336,20 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile()
         QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
 }
 
+void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile_data()
+{
+    QTest::addColumn<int>("length");
+    // A characteristic is a few kilobytes: the whole text may sit in a write
+    // buffer until the file is closed.
+    QTest::newRow("a text of the size of a characteristic") << 6000;
+    QTest::newRow("a text longer than any write buffer") << 100000;
+}
+
 void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile()
 {
     if (!FileSizeLimit::isSupported())
         QSKIP("this system has no file size limit to stop a write halfway");
+    QFETCH(int, length);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"old.doc"_s);
     QVERIFY(TestFiles::writeAll(path, "old contents"));
@@ -346,10 +357,10 @@ void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile()
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isActive());
-        result = CharacteristicFile::save(path, QString(100000, u'я'), CharacteristicFile::Encoding::Windows1251);
+        result = CharacteristicFile::save(path, QString(length, u'я'), CharacteristicFile::Encoding::Windows1251);
     }
     QVERIFY(!result);
-    QVERIFY(result.errorText().startsWith(u"Cannot create file "_s));
+    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s), qPrintable(result.errorText()));
     QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"old.doc"_s});
 }

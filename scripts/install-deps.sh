@@ -34,10 +34,11 @@ for purpose in "${purposes[@]}"; do
             cmake ninja-build g++ pkg-config
             qt6-base-dev qt6-base-dev-tools libgl-dev
             libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+            libnuspell-dev hunspell-ru
         )
         ;;
     test) packages+=(xvfb xauth desktop-file-utils appstream) ;;
-    analyse) packages+=(libbenchmark-dev clang libclang-rt-14-dev) ;;
+    analyse) packages+=(libbenchmark-dev clang libclang-rt-14-dev libhunspell-dev) ;;
     package) packages+=(dpkg-dev file) ;;
     esac
 done

@@ -11,6 +11,8 @@ void TestSettingsHome::isolate()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    // The teacher's word list lives under the data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
 #else
     QStandardPaths::setTestModeEnabled(true);
 #endif

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One place in a text that the teacher should look at before the text is
+// signed: where it is and what it is.
+struct Place
+{
+    enum class Kind {
+        // A run of underscores left for a word ("с __ класса").
+        Blank,
+        // A bracketed ending or choice between words ("(ой)", "(и,ы)",
+        // "(танцевальное, музыкальное, художественное)").
+        Choice,
+        // A part of the pupil's name that the text could not decline and
+        // left as it was typed.
+        UndeclinedName,
+        // A given name that is not this pupil's: a line from another pupil's
+        // characteristic.
+        OtherFirstName,
+        // A word the dictionary does not know.
+        UnknownWord,
+    };
+
+    // 1-based, in characters (one byte each in a Windows-1251 file).
+    int line = 0;
+    int column = 0;
+    // Where the place starts in the whole text and how long it is, in
+    // QString units, to select it.
+    qsizetype position = 0;
+    qsizetype length = 0;
+    Kind kind = Kind::Blank;
+    QString text;
+
+    // The kind as the teacher reads it, in Russian.
+    static QString kindName(Kind kind);
+    // "строка 3, знак 25: пропуск «__»".
+    QString description() const;
+
+    bool operator==(const Place &other) const = default;
+};
+
+using Places = QList<Place>;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "checks/Place.h"
+#include "checks/PlaceContext.h"
+
+#include <QSet>
+#include <QStringView>
+
+// Finds, in any text, the places the teacher still has to look at: blanks,
+// bracketed endings and choices, name parts the text could not decline,
+// given names that are not the pupil's, and unknown words. Every kind lies
+// within one line, so a line can be checked alone when only it changed.
+class PlaceFinder
+{
+public:
+    explicit PlaceFinder(const PlaceContext &context = PlaceContext());
+
+    // Lines end in "\n"; the places come in the order of the text.
+    Places find(const QString &text) const;
+    // The places of one line (no line break in it), numbered as lineNumber
+    // and with positions counted from lineStart.
+    Places findInLine(QStringView line, int lineNumber = 1, qsizetype lineStart = 0) const;
+
+private:
+    void findBlanks(QStringView line, Places &places) const;
+    void findChoices(QStringView line, Places &places) const;
+    void findWords(QStringView line, Places &places) const;
+
+    // Folded (lower case, ё as е).
+    QString m_firstName;
+    QSet<QString> m_ownWords;
+    QSet<QString> m_otherFirstNames;
+    QSet<QString> m_undeclinedNameParts;
+    const SpellChecker *m_spellChecker = nullptr;
+};

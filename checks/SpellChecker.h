@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace nuspell {
+inline namespace v5 {
+class Dictionary;
+}
+} // namespace nuspell
+
+// Russian spelling: a Hunspell-format dictionary read by Nuspell, the school
+// words of school-words.txt and any words added (the teacher's own). A word
+// spelt with ё or with е for it is known when either spelling is. Answers
+// are remembered, so a text checked again costs a look-up a word.
+class SpellChecker
+{
+public:
+    // Knows the school words only, until a dictionary is loaded.
+    SpellChecker();
+    ~SpellChecker();
+    SpellChecker(const SpellChecker &) = delete;
+    SpellChecker &operator=(const SpellChecker &) = delete;
+
+    // Where dictionaries are looked for: the system's hunspell and myspell
+    // folders and a "dictionaries" folder beside the program.
+    static QStringList dictionaryFolders();
+    // The .aff file of language (a .dic beside it), or empty when none of
+    // the folders has it.
+    static QString findDictionary(const QString &language = QStringLiteral("ru_RU"));
+
+    // Reads the dictionary whose affix file is affixPath.
+    Result load(const QString &affixPath);
+    // Reads the Russian dictionary from the first folder that has it.
+    Result loadInstalled();
+    bool isLoaded() const;
+
+    // Whether word (letters, maybe hyphenated) is spelt as the dictionary or
+    // the added words have it. Without a dictionary every word is known.
+    bool isKnown(const QString &word) const;
+    // Spellings the dictionary offers for an unknown word, best first.
+    QStringList suggestions(const QString &word) const;
+
+    void addWords(const QStringList &words);
+    void addWord(const QString &word);
+
+private:
+    bool isKnownWhole(const QString &word) const;
+    bool dictionaryHas(const QString &word) const;
+
+    std::unique_ptr<nuspell::Dictionary> m_dictionary;
+    // Folded (lower case, ё as е).
+    QSet<QString> m_addedWords;
+    mutable QHash<QString, bool> m_answers;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The teacher's own words, which the spell checker is to take as right: one
+// a line in a UTF-8 file under the program's data folder, rewritten whole
+// (atomically) when a word is added.
+class WordList
+{
+public:
+    // words.txt in QStandardPaths::AppDataLocation.
+    static QString defaultPath();
+
+    explicit WordList(const QString &path = defaultPath());
+
+    const QString &path() const;
+    // A missing file is an empty list. What cannot be read is an error, and
+    // the list stays empty.
+    Result load();
+    // Adds word and writes the file; when the write fails the list and the
+    // file stay as they were.
+    Result add(const QString &word);
+    bool contains(const QString &word) const;
+    const QStringList &words() const;
+
+private:
+    QString m_path;
+    QStringList m_words;
+    // The words folded (lower case, ё as е), to look them up.
+    QSet<QString> m_folded;
+};

@@ -1,6 +1,7 @@
 #include "gui/TForm2.h"
 
 #include "gui/DesignFont.h"
+#include "gui/MemoChecks.h"
 #include "gui/NamedMessageBox.h"
 #include "ui_TForm2.h"
 
@@ -70,6 +71,10 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+
+    // In the free stretch of the bottom row, between the questions counter
+    // and "готово".
+    m_checks = new MemoChecks(*m_ui->Memo1, m_memoBuffer, *this, QRect(450, 480, 160, 25));
 }
 
 TForm2::~TForm2() = default;
@@ -103,6 +108,7 @@ void TForm2::FormActivate()
     if (m_started)
         return;
     m_started = true;
+    m_checks->setRecord(m_record);
     m_questionnaire.start(m_record, m_characteristic);
     showQuestion();
 }
@@ -137,6 +143,8 @@ void TForm2::Button4Click()
 bool TForm2::finish()
 {
     m_characteristic.appendClosingLines(m_record);
+    if (!m_checks->clearedForSaving())
+        return false;
 
     auto encoding = CharacteristicFile::Encoding::Windows1251;
     if (!chooseEncoding(encoding)) {

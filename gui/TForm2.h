@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class MemoChecks;
 class QButtonGroup;
 class QFileDialog;
 class QLabel;
@@ -65,6 +66,7 @@ private:
     Questionnaire m_questionnaire;
     QButtonGroup *m_options = nullptr;
     QFileDialog *m_saveDialog = nullptr;
+    MemoChecks *m_checks = nullptr;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -187,6 +187,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(32).heading);
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"walk.txt"_s)));
     finish(windows, how);
 
@@ -211,6 +212,7 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     QFileDialog::Options options;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         title = dialog->windowTitle();
@@ -261,6 +263,7 @@ void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
     for (int question = 5; question <= QuestionnaireSize::questionCount; ++question)
         windows.answer(0);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"again.txt"_s)));
     windows.click(windows.form2Button(u"Button3"_s));
 
@@ -285,6 +288,7 @@ void TestQuestionnaireWindow::theNewestLineStaysInView()
     // The signature lines too, while the teacher decides where to save.
     scrollBar->setValue(0);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
     windows.click(windows.form2Button(u"Button3"_s));
@@ -307,6 +311,7 @@ void TestQuestionnaireWindow::finishingRightAfterTheStart()
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"early.txt"_s)));
 
     finish(windows, how);
@@ -331,6 +336,7 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     windows.startQuestionnaire(pupil);
     const QString unreachable = savePath(u"no such folder/x.txt"_s);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(unreachable));
     answerer.expect(u"saveErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
 
@@ -344,6 +350,7 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     QCOMPARE(windows.memo()->toPlainText(), openedAndClosed(pupil));
 
     // The signature lines are already there; the dialog comes again.
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"retry.txt"_s)));
     finish(windows, how);
 
@@ -394,6 +401,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     const QString beforeSaving = windows.memo()->toPlainText();
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *dialog) {
         if (fault == SaveFault::VanishedFolder)
             QDir(folder).removeRecursively();
@@ -445,6 +453,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
     windows.answer(0);
     const QString answered = windows.memo()->toPlainText();
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
 
@@ -461,6 +470,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
     QVERIFY(closed.startsWith(answered));
     QCOMPARE(closed.count(u"Директор школы:"_s), 1);
 
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"later.txt"_s)));
     finish(windows, how);
 
@@ -474,6 +484,7 @@ void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
     StelmarWindows windows;
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
 
@@ -501,6 +512,7 @@ void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()
     other.activateWindow();
     windows.form2().activateWindow();
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
     windows.click(windows.form2Button(u"Button3"_s));
@@ -530,6 +542,7 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
     memo->moveCursor(QTextCursor::End);
     StelmarWindows::typeText(memo, u"Любит рисовать 😀"_s);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(choice));
     if (saved)
         answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"utf8.txt"_s)));

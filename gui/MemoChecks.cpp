@@ -1,0 +1,133 @@
+#include "gui/MemoChecks.h"
+
+#include "checks/PlaceFinder.h"
+#include "checks/SpellChecker.h"
+#include "checks/WordList.h"
+#include "gui/MemoSpellMenu.h"
+#include "gui/PlaceHighlighter.h"
+#include "gui/PlacesDialog.h"
+#include "questionnaire/TextBuffer.h"
+#include "student/StudentRecord.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct LoadedSpellChecker
+{
+    SpellChecker checker;
+    Result loaded = checker.loadInstalled();
+};
+
+LoadedSpellChecker &loadedSpellChecker()
+{
+    static LoadedSpellChecker shared;
+    return shared;
+}
+
+} // namespace
+
+MemoChecks::MemoChecks(QPlainTextEdit &memo, const TextBuffer &text, QWidget &window, const QRect &geometry)
+    : QObject(&window)
+    , m_memo(memo)
+    , m_text(text)
+    , m_wordList(std::make_unique<WordList>())
+{
+    SpellChecker &checker = spellChecker();
+    if (const Result loaded = m_wordList->load(); loaded)
+        checker.addWords(m_wordList->words());
+    else
+        m_wordListError = loaded.errorText();
+
+    m_highlighter = new PlaceHighlighter(memo.document());
+    m_menu = new MemoSpellMenu(memo, checker, *m_wordList, *m_highlighter);
+
+    m_button = new QPushButton(&window);
+    m_button->setObjectName(u"placesButton"_s);
+    m_button->setGeometry(geometry);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setToolTip(u"Места, которые осталось заполнить или проверить: пропуски, окончания на выбор,"
+                         u" чужие имена, незнакомые слова. Список — F3."_s
+                         + (note().isEmpty() ? QString() : u"\n"_s + note()));
+    connect(m_button, &QPushButton::clicked, this, &MemoChecks::review);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F3), &window);
+    shortcut->setObjectName(u"placesShortcut"_s);
+    connect(shortcut, &QShortcut::activated, this, &MemoChecks::review);
+
+    connect(m_highlighter, &PlaceHighlighter::placeCountChanged, this, &MemoChecks::showCount);
+    showCount(m_highlighter->placeCount());
+}
+
+MemoChecks::~MemoChecks() = default;
+
+SpellChecker &MemoChecks::spellChecker()
+{
+    return loadedSpellChecker().checker;
+}
+
+void MemoChecks::setRecord(const StudentRecord &record)
+{
+    m_highlighter->setFinder(PlaceFinder(PlaceContext::forRecord(record, &spellChecker())));
+}
+
+Places MemoChecks::places() const
+{
+    return m_highlighter->finder().find(m_text.text());
+}
+
+bool MemoChecks::clearedForSaving()
+{
+    if (places().isEmpty())
+        return true;
+    return showPlaces(true) == Outcome::SaveAsItIs;
+}
+
+void MemoChecks::review()
+{
+    showPlaces(false);
+}
+
+MemoChecks::Outcome MemoChecks::showPlaces(bool beforeSaving)
+{
+    PlacesDialog dialog(places(), beforeSaving ? PlacesDialog::Purpose::BeforeSaving : PlacesDialog::Purpose::Review,
+                        note(), m_memo.window());
+    dialog.exec();
+    if (dialog.savesAsItIs())
+        return Outcome::SaveAsItIs;
+    if (const std::optional<Place> place = dialog.chosenPlace()) {
+        select(*place);
+        return Outcome::WentToPlace;
+    }
+    m_memo.setFocus();
+    return Outcome::BackToEditing;
+}
+
+void MemoChecks::select(const Place &place)
+{
+    QTextCursor cursor(m_memo.document());
+    const int end = m_memo.document()->characterCount() - 1;
+    cursor.setPosition(qBound(0, int(place.position), end));
+    cursor.setPosition(qBound(0, int(place.position + place.length), end), QTextCursor::KeepAnchor);
+    m_memo.setTextCursor(cursor);
+    m_memo.ensureCursorVisible();
+    m_memo.setFocus();
+}
+
+void MemoChecks::showCount(int count)
+{
+    m_button->setText(u"Проверка (F3): "_s + QString::number(count));
+}
+
+QString MemoChecks::note() const
+{
+    QStringList notes;
+    if (const Result &loaded = loadedSpellChecker().loaded; !loaded)
+        notes.append(loaded.errorText());
+    if (!m_wordListError.isEmpty())
+        notes.append(m_wordListError + u" Слова учителя не учитываются."_s);
+    return notes.join(u'\n');
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "checks/Place.h"
+
+#include <QObject>
+#include <QString>
+
+class MemoSpellMenu;
+class PlaceHighlighter;
+class QPlainTextEdit;
+class QPushButton;
+class SpellChecker;
+class TextBuffer;
+class WordList;
+struct StudentRecord;
+
+// The proof-reading of the questionnaire window's memo: spelling and places
+// marked as the teacher types, a button (and F3) that shows their count and
+// lists them, and the list once more before the text is saved.
+class MemoChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The button goes on window at geometry, beside the designed controls.
+    MemoChecks(QPlainTextEdit &memo, const TextBuffer &text, QWidget &window, const QRect &geometry);
+    ~MemoChecks() override;
+
+    // Whose characteristic the memo holds: his given name is his own, the
+    // record's words are not misspelt.
+    void setRecord(const StudentRecord &record);
+
+    // The places of the whole text, now.
+    Places places() const;
+    // Before the save dialog: true to go on saving (nothing left, or the
+    // teacher saves as it is); false when the teacher went back to the text,
+    // maybe to a place now selected in the memo.
+    bool clearedForSaving();
+    // The list, to go to a place while editing.
+    void review();
+
+    // The process's dictionary, read once.
+    static SpellChecker &spellChecker();
+
+private:
+    enum class Outcome { WentToPlace, SaveAsItIs, BackToEditing };
+
+    Outcome showPlaces(bool beforeSaving);
+    void select(const Place &place);
+    void showCount(int count);
+    QString note() const;
+
+    QPlainTextEdit &m_memo;
+    const TextBuffer &m_text;
+    std::unique_ptr<WordList> m_wordList;
+    QString m_wordListError;
+    PlaceHighlighter *m_highlighter = nullptr;
+    MemoSpellMenu *m_menu = nullptr;
+    QPushButton *m_button = nullptr;
+};

@@ -1,0 +1,87 @@
+#include "gui/PlacesDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString &note, QWidget *parent)
+    : QDialog(parent)
+    , m_places(places)
+{
+    setObjectName(u"placesDialog"_s);
+    setWindowTitle(u"Что осталось заполнить"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(this);
+    heading->setObjectName(u"placesHeading"_s);
+    heading->setWordWrap(true);
+    if (places.isEmpty()) {
+        heading->setText(u"В характеристике не осталось пропусков, окончаний на выбор, чужих имён и незнакомых слов."_s);
+    } else {
+        heading->setText((purpose == Purpose::BeforeSaving ? u"Перед сохранением: в"_s : u"В"_s)
+                         + u" характеристике остались места, которые нужно заполнить или проверить ("_s
+                         + QString::number(places.size())
+                         + u"). Выберите место, чтобы перейти к нему в тексте."_s);
+    }
+    layout->addWidget(heading);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"placesList"_s);
+    for (const Place &place : places)
+        m_list->addItem(place.description());
+    m_list->setCurrentRow(0);
+    layout->addWidget(m_list);
+
+    if (!note.isEmpty()) {
+        auto *noteLabel = new QLabel(note, this);
+        noteLabel->setObjectName(u"placesNote"_s);
+        noteLabel->setWordWrap(true);
+        layout->addWidget(noteLabel);
+    }
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *goTo = buttons->addButton(u"Перейти к месту"_s, QDialogButtonBox::AcceptRole);
+    goTo->setObjectName(u"goToPlaceButton"_s);
+    goTo->setEnabled(!places.isEmpty());
+    connect(goTo, &QPushButton::clicked, this, &PlacesDialog::goToCurrent);
+    if (purpose == Purpose::BeforeSaving) {
+        QPushButton *saveAsItIs = buttons->addButton(u"Сохранить как есть"_s, QDialogButtonBox::DestructiveRole);
+        saveAsItIs->setObjectName(u"saveAsItIsButton"_s);
+        connect(saveAsItIs, &QPushButton::clicked, this, [this] {
+            m_savesAsItIs = true;
+            accept();
+        });
+    }
+    QPushButton *back = buttons->addButton(u"Вернуться к правке"_s, QDialogButtonBox::RejectRole);
+    back->setObjectName(u"closePlacesButton"_s);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(m_list, &QListWidget::itemActivated, this, &PlacesDialog::goToCurrent);
+    goTo->setDefault(true);
+    m_list->setFocus();
+    resize(620, 360);
+}
+
+std::optional<Place> PlacesDialog::chosenPlace() const
+{
+    return m_chosen;
+}
+
+bool PlacesDialog::savesAsItIs() const
+{
+    return m_savesAsItIs;
+}
+
+void PlacesDialog::goToCurrent()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= m_places.size())
+        return;
+    m_chosen = m_places.at(row);
+    accept();
+}

@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "batch/ClassFile.h"
+#include "checks/PlaceFinder.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
@@ -55,6 +56,9 @@ BatchRunner::Status BatchRunner::run()
             say(error.line, message);
     }
     m_skipped = int(classFile.rowErrors().size());
+    // A classmate's name in a pupil's text is a line copied from another's.
+    for (const ClassPupil &pupil : classFile.pupils())
+        m_classFirstNames.append(pupil.record.FirstName);
     for (const ClassPupil &pupil : classFile.pupils())
         write(pupil);
 
@@ -112,6 +116,25 @@ void BatchRunner::write(const ClassPupil &pupil)
                             + u" is written in UTF-8 with a byte-order mark"_s);
     m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
     ++m_written;
+    if (m_listsPlaces)
+        listPlacesOf(pupil, m_outputDir.filePath(fileName), text);
+}
+
+void BatchRunner::listPlaces(const SpellChecker *spellChecker)
+{
+    m_listsPlaces = true;
+    m_spellChecker = spellChecker;
+}
+
+void BatchRunner::listPlacesOf(const ClassPupil &pupil, const QString &path, const QString &text)
+{
+    PlaceContext context = PlaceContext::forRecord(pupil.record, m_spellChecker);
+    context.otherFirstNames = m_classFirstNames;
+    const QString shownPath = QDir::toNativeSeparators(path);
+    for (const Place &place : PlaceFinder(context).find(text)) {
+        m_placeLines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column)
+                            + u": "_s + Place::kindKey(place.kind) + u": "_s + place.text);
+    }
 }
 
 void BatchRunner::say(int line, const QString &message)
@@ -135,8 +158,9 @@ QString BatchRunner::summary() const
 {
     if (m_status == Status::Failed)
         return QString();
-    return QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, in "_s
-        + QDir::toNativeSeparators(m_outputDir.absolutePath());
+    const QString places = m_listsPlaces ? QString::number(placeCount()) + u" places to check, "_s : QString();
+    return QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, "_s + places
+        + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
 }
 
 int BatchRunner::writtenCount() const
@@ -147,4 +171,14 @@ int BatchRunner::writtenCount() const
 int BatchRunner::skippedCount() const
 {
     return m_skipped;
+}
+
+QStringList BatchRunner::placeLines() const
+{
+    return m_placeLines;
+}
+
+int BatchRunner::placeCount() const
+{
+    return int(m_placeLines.size());
 }

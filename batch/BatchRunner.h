@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/PlaceContext.h"
 #include "common/Result.h"
 #include "student/StudentRecord.h"
 
@@ -25,6 +26,11 @@ public:
     BatchRunner(const QString &classPath, const QString &outputDir,
                 StudentRecord::Style style = StudentRecord::Style::Draft);
 
+    // After writing, also list the places left in each file (blanks,
+    // endings, other pupils' names, and unknown words when spellChecker is
+    // given).
+    void listPlaces(const SpellChecker *spellChecker);
+
     Status run();
 
     // For the user, in the order of the rows they are about.
@@ -34,6 +40,10 @@ public:
     QString summary() const;
     int writtenCount() const;
     int skippedCount() const;
+    // FILE:LINE:COLUMN: kind: text, one a place, file by file in the order
+    // written; line and column count from 1 in the saved text.
+    QStringList placeLines() const;
+    int placeCount() const;
 
 private:
     Result prepareOutputDir();
@@ -41,6 +51,7 @@ private:
     // already written a file of that name.
     QString freeFileName(const QString &suggested) const;
     void write(const ClassPupil &pupil);
+    void listPlacesOf(const ClassPupil &pupil, const QString &path, const QString &text);
     void say(int line, const QString &message);
 
     QString m_classPath;
@@ -53,4 +64,8 @@ private:
     QList<std::pair<int, QString>> m_messages;
     // The case-folded names of the files written, and the line of the pupil in each.
     QHash<QString, int> m_writtenNames;
+    bool m_listsPlaces = false;
+    const SpellChecker *m_spellChecker = nullptr;
+    QStringList m_classFirstNames;
+    QStringList m_placeLines;
 };

@@ -1,4 +1,6 @@
 #include "batch/BatchRunner.h"
+#include "checks/SpellChecker.h"
+#include "checks/WordList.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,12 +13,32 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const auto usage = u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"
+const auto usage = u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"
                    u"Writes the characteristic of every pupil of the class file CLASS.csv into the\n"
                    u"folder OUTDIR (created when missing), one file a pupil, named as the program\n"
                    u"suggests. With --finished the text is ready to sign: the name in the genitive\n"
                    u"and every word agreeing with the pupil's sex. Exit status: 0 all written,\n"
-                   u"1 some pupils skipped, 2 nothing done.\n"_s;
+                   u"1 some pupils skipped, 2 nothing done.\n"
+                   u"--places  then lists what is left to fill or check in each file written, one\n"
+                   u"          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
+                   u"          choice, undeclined-name, other-name, unknown-word.\n"_s;
+
+// The program's Russian dictionary with the teacher's own words, which the
+// program keeps under its own name.
+void loadSpelling(SpellChecker &checker, QTextStream &err)
+{
+    if (const Result loaded = checker.loadInstalled(); !loaded) {
+        err << u"unknown words are not listed: "_s << loaded.errorText() << u'\n';
+        return;
+    }
+    const QString programName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"stelmar"_s);
+    WordList teachersWords;
+    QCoreApplication::setApplicationName(programName);
+    if (const Result read = teachersWords.load(); !read)
+        err << read.errorText() << u'\n';
+    checker.addWords(teachersWords.words());
+}
 
 } // namespace
 
@@ -37,9 +59,14 @@ int main(int argc, char *argv[])
         return 0;
     }
     auto style = StudentRecord::Style::Draft;
-    while (!arguments.isEmpty() && arguments.first() == u"--finished"_s) {
-        style = StudentRecord::Style::Finished;
-        arguments.removeFirst();
+    bool listsPlaces = false;
+    for (; !arguments.isEmpty(); arguments.removeFirst()) {
+        if (arguments.first() == u"--finished"_s)
+            style = StudentRecord::Style::Finished;
+        else if (arguments.first() == u"--places"_s)
+            listsPlaces = true;
+        else
+            break;
     }
     if (!arguments.isEmpty() && arguments.first() == u"--"_s)
         arguments.removeFirst();
@@ -51,10 +78,17 @@ int main(int argc, char *argv[])
     }
 
     BatchRunner runner(arguments.at(0), arguments.at(1), style);
+    SpellChecker spellChecker;
+    if (listsPlaces) {
+        loadSpelling(spellChecker, err);
+        runner.listPlaces(&spellChecker);
+    }
     const BatchRunner::Status status = runner.run();
     for (const QString &message : runner.messages())
         err << message << u'\n';
     err.flush();
+    for (const QString &place : runner.placeLines())
+        out << place << u'\n';
     if (const QString summary = runner.summary(); !summary.isEmpty())
         out << summary << u'\n';
     return int(status);

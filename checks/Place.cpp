@@ -19,6 +19,23 @@ QString Place::kindName(Kind kind)
     return QString();
 }
 
+QString Place::kindKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::Blank:
+        return u"blank"_s;
+    case Kind::Choice:
+        return u"choice"_s;
+    case Kind::UndeclinedName:
+        return u"undeclined-name"_s;
+    case Kind::OtherFirstName:
+        return u"other-name"_s;
+    case Kind::UnknownWord:
+        return u"unknown-word"_s;
+    }
+    return QString();
+}
+
 QString Place::description() const
 {
     return u"строка "_s + QString::number(line) + u", знак "_s + QString::number(column) + u": "_s

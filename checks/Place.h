@@ -35,6 +35,8 @@ struct Place
 
     // The kind as the teacher reads it, in Russian.
     static QString kindName(Kind kind);
+    // The kind as one English word, for listings a program reads.
+    static QString kindKey(Kind kind);
     // "строка 3, знак 25: пропуск «__»".
     QString description() const;
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +152,7 @@ private slots:
     void wrongArgumentsGetTheUsage_data();
     void wrongArgumentsGetTheUsage();
     void helpIsNoError();
+    void placesAreListedAfterWritingAndCounted();
 };
 
 void TestBatchTool::writesWhatTheProgramSaves_data()
@@ -356,6 +358,7 @@ void TestBatchTool::wrongArgumentsGetTheUsage_data()
     QTest::newRow("an unknown option") << QStringList { u"--force"_s, u"class.csv"_s, u"out"_s };
     QTest::newRow("--finished with only the class file") << QStringList { u"--finished"_s, u"class.csv"_s };
     QTest::newRow("--finished after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--finished"_s };
+    QTest::newRow("the places listed, but no OUTDIR") << QStringList { u"--places"_s, u"class.csv"_s };
 }
 
 void TestBatchTool::wrongArgumentsGetTheUsage()
@@ -364,7 +367,7 @@ void TestBatchTool::wrongArgumentsGetTheUsage()
 
     const ToolRun run = runTool(arguments);
 
-    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
 }
@@ -373,9 +376,45 @@ void TestBatchTool::helpIsNoError()
 {
     const ToolRun run = runTool({ u"--help"_s });
 
-    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
+}
+
+
+void TestBatchTool::placesAreListedAfterWritingAndCounted()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({ u"--places"_s, QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-utf8.csv"_s,
+                                  outDir });
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.takeLast(), QString());
+    const QString summaryLine = lines.takeLast();
+    QCOMPARE(summaryLine, u"4 written, 0 skipped, "_s + QString::number(lines.size()) + u" places to check, in "_s
+                              + QDir::toNativeSeparators(outDir));
+
+    static const QRegularExpression format(
+        u"^(.+):(\\d+):(\\d+): (blank|choice|undeclined-name|other-name|unknown-word): (.+)$"_s);
+    QSet<QString> filesWithTheGradeBlank;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = format.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        // Line and column point at the place in the file as saved.
+        const QString file = match.captured(1);
+        const QStringList saved = Windows1251::decode(TestFiles::readAll(file)).split(u"\r\n"_s);
+        const QString text = match.captured(5);
+        QCOMPARE(saved.value(match.captured(2).toInt() - 1).mid(match.captured(3).toInt() - 1, text.size()), text);
+        if (line.endsWith(u":5:28: blank: __"_s))
+            filesWithTheGradeBlank.insert(file);
+    }
+    // "Обучается в данной школе с __ класса." in every file.
+    QCOMPARE(filesWithTheGradeBlank.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

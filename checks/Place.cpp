@@ -1,39 +1,43 @@
 #include "checks/Place.h"
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct KindNames
+{
+    Place::Kind kind;
+    QStringView key;
+    QStringView name;
+};
+
+const std::array<KindNames, 5> kindNames = {{
+    {Place::Kind::Blank, u"blank", u"пропуск"},
+    {Place::Kind::Choice, u"choice", u"окончание или выбор"},
+    {Place::Kind::UndeclinedName, u"undeclined-name", u"имя не склонено"},
+    {Place::Kind::OtherFirstName, u"other-name", u"чужое имя"},
+    {Place::Kind::UnknownWord, u"unknown-word", u"незнакомое слово"},
+}};
+
+const KindNames &namesOf(Place::Kind kind)
+{
+    return *std::find_if(kindNames.cbegin(), kindNames.cend(),
+                         [kind](const KindNames &names) { return names.kind == kind; });
+}
+
+} // namespace
 
 QString Place::kindName(Kind kind)
 {
-    switch (kind) {
-    case Kind::Blank:
-        return u"пропуск"_s;
-    case Kind::Choice:
-        return u"окончание или выбор"_s;
-    case Kind::UndeclinedName:
-        return u"имя не склонено"_s;
-    case Kind::OtherFirstName:
-        return u"чужое имя"_s;
-    case Kind::UnknownWord:
-        return u"незнакомое слово"_s;
-    }
-    return QString();
+    return namesOf(kind).name.toString();
 }
 
 QString Place::kindKey(Kind kind)
 {
-    switch (kind) {
-    case Kind::Blank:
-        return u"blank"_s;
-    case Kind::Choice:
-        return u"choice"_s;
-    case Kind::UndeclinedName:
-        return u"undeclined-name"_s;
-    case Kind::OtherFirstName:
-        return u"other-name"_s;
-    case Kind::UnknownWord:
-        return u"unknown-word"_s;
-    }
-    return QString();
+    return namesOf(kind).key.toString();
 }
 
 QString Place::description() const

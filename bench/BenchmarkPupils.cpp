@@ -91,3 +91,11 @@ QString BenchmarkPupils::typicalLine(int number)
     return u"Строка "_s + QString::number(number)
         + u": на уроках внимателен, задания выполняет аккуратно и в срок, с товарищами дружелюбен."_s;
 }
+
+QString BenchmarkPupils::longMemo(int lineCount)
+{
+    QStringList lines;
+    for (int pupil = 0; lines.size() < lineCount; ++pupil)
+        lines += CharacteristicComposer::compose(record(pupil), answers(pupil)).split(u'\n', Qt::SkipEmptyParts);
+    return lines.mid(0, lineCount).join(u'\n') + u'\n';
+}

@@ -18,4 +18,7 @@ public:
     static QByteArray classFile(int count);
     // A line as long as the questionnaire's longer lines.
     static QString typicalLine(int number);
+    // The characteristics of one pupil after another, lineCount lines in
+    // all: a long memo in the catalogue's own words.
+    static QString longMemo(int lineCount);
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,62 @@ void memoAppend(benchmark::State &state)
     state.counters["lines"] = lineCount;
 }
 BENCHMARK(memoAppend)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One letter typed at the end of a line of a memo of state.range(0) lines,
+// and taken out again, with everything the window does on it: the changed line is
+// checked again for places and spelling, and the count of places is summed.
+// Types into memo, a memo of lineCount lines, as the benchmark says.
+void typeIntoMemo(benchmark::State &state, QPlainTextEdit &memo, int lineCount)
+{
+    memo.setPlainText(BenchmarkPupils::longMemo(lineCount));
+    QCoreApplication::processEvents();
+    // The same line in both memos (the first answer), so that only the
+    // length of the memo differs.
+    QTextCursor cursor(memo.document()->findBlockByNumber(5));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    // The line typed in is on screen, as the teacher's is.
+    memo.setTextCursor(cursor);
+    memo.ensureCursorVisible();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        cursor.insertText(u"у"_s);
+        QCoreApplication::processEvents();
+        cursor.deletePreviousChar();
+        QCoreApplication::processEvents();
+    }
+    state.counters["lines"] = lineCount;
+}
+
+void memoTyping(benchmark::State &state)
+{
+    QPlainTextEdit *memo = questionnaireWindow().memo;
+    if (!memo) {
+        state.SkipWithError("the questionnaire window has no Memo1");
+        return;
+    }
+    typeIntoMemo(state, *memo, int(state.range(0)));
+    memo->setPlainText(Characteristic::initialText());
+}
+BENCHMARK(memoTyping)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same typing in a plain text edit of the memo's size and
+// font, which checks nothing.
+void memoTypingFloor(benchmark::State &state)
+{
+    QPlainTextEdit *memo = questionnaireWindow().memo;
+    if (!memo) {
+        state.SkipWithError("the questionnaire window has no Memo1");
+        return;
+    }
+    QPlainTextEdit plain;
+    plain.setFont(memo->font());
+    plain.resize(memo->size());
+    plain.setLineWrapMode(memo->lineWrapMode());
+    plain.setVerticalScrollBarPolicy(memo->verticalScrollBarPolicy());
+    FirstPaint::showAndWait(plain);
+    typeIntoMemo(state, plain, int(state.range(0)));
+}
+BENCHMARK(memoTypingFloor)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A memo of 10 MB, as its Windows-1251 file would be.
 QString tenMegabyteText()

@@ -193,8 +193,10 @@ void PlaceFinder::findChoices(QStringView line, Places &places) const
         if (close < 0)
             return;
         const QStringView inside = line.mid(open + 1, close - open - 1);
-        if (inside.contains(u'(')) {
-            open = open + 1 + inside.indexOf(u'(');
+        // Of brackets opened before this close, only the last can hold a
+        // choice; going to it at once keeps a line of many "(" linear.
+        if (const qsizetype nested = inside.lastIndexOf(u'('); nested >= 0) {
+            open = open + 1 + nested;
             continue;
         }
         const bool attached = open > 0 && line[open - 1].isLetter();

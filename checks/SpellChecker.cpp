@@ -22,6 +22,10 @@ namespace {
 const qsizetype rememberedAnswers = 200000;
 // A word with more е than this is not tried with every mix of ё and е.
 const int mostYoTried = 5;
+// No Russian word is longer; a longer run of letters is not one, and the
+// dictionary is not asked about it (its search for suggestions grows fast
+// with the length).
+const qsizetype longestWord = 64;
 
 QStringList readSchoolWords()
 {
@@ -127,6 +131,8 @@ bool SpellChecker::isKnownWhole(const QString &word) const
     const QString bare = TextWords::bare(word);
     if (bare.isEmpty())
         return true;
+    if (bare.size() > longestWord)
+        return false;
     if (m_addedWords.contains(TextWords::folded(bare)))
         return true;
     if (dictionaryHas(bare))
@@ -167,7 +173,7 @@ bool SpellChecker::dictionaryHas(const QString &word) const
 QStringList SpellChecker::suggestions(const QString &word) const
 {
     QStringList result;
-    if (!m_dictionary)
+    if (!m_dictionary || word.size() > longestWord)
         return result;
     std::vector<std::string> found;
     m_dictionary->suggest(utf8(TextWords::bare(word)), found);

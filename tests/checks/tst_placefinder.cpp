@@ -96,6 +96,8 @@ void TestPlaceFinder::find_data()
     QTest::newRow("a bracket left open is not a choice") << u"учится (хорошо"_s << ivan << ExpectedPlaces{};
     QTest::newRow("a bracket inside a bracket is found inside")
         << u"((ой) или нет)"_s << ivan << ExpectedPlaces{{1, 2, Kind::Choice, u"(ой)"_s}};
+    QTest::newRow("many brackets opened before one close")
+        << QString(50000, u'(') + u"ой)"_s << ivan << ExpectedPlaces{{1, 50000, Kind::Choice, u"(ой)"_s}};
     QTest::newRow("another pupil's given name is a place")
         << u"Иван учится хорошо.\nПётр отличается живостью."_s << ivan
         << ExpectedPlaces{{2, 1, Kind::OtherFirstName, u"Пётр"_s}};

@@ -50,6 +50,7 @@ void TestSpellChecker::isKnown_data()
     QTest::newRow("a hyphenated word with a slip in one half") << u"по-прежнуму"_s << false;
     QTest::newRow("a word with a stress mark") << u"за\u0301мок"_s << true;
     QTest::newRow("a school word the dictionary lacks") << u"кружковец"_s << true;
+    QTest::newRow("a run of letters longer than any word") << QString(100000, u'а') << false;
 }
 
 void TestSpellChecker::isKnown()

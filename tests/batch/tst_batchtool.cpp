@@ -388,7 +388,7 @@ void TestBatchTool::placesAreListedAfterWritingAndCounted()
     QVERIFY(folder.isValid());
     const QString outDir = folder.filePath(u"out"_s);
 
-    const ToolRun run = runTool({ u"--places"_s, QStringLiteral(STELMAR_TEST_DATA) + u"/classes/sample-utf8.csv"_s,
+    const ToolRun run = runTool({ u"--places"_s, QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s,
                                   outDir });
 
     QCOMPARE(run.err, QString());

@@ -117,7 +117,7 @@ void BatchRunner::write(const ClassPupil &pupil)
     m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
     ++m_written;
     if (m_listsPlaces)
-        listPlacesOf(pupil, m_outputDir.filePath(fileName), text);
+        listPlacesOf(record, m_outputDir.filePath(fileName), text);
 }
 
 void BatchRunner::listPlaces(const SpellChecker *spellChecker)
@@ -126,9 +126,9 @@ void BatchRunner::listPlaces(const SpellChecker *spellChecker)
     m_spellChecker = spellChecker;
 }
 
-void BatchRunner::listPlacesOf(const ClassPupil &pupil, const QString &path, const QString &text)
+void BatchRunner::listPlacesOf(const StudentRecord &record, const QString &path, const QString &text)
 {
-    PlaceContext context = PlaceContext::forRecord(pupil.record, m_spellChecker);
+    PlaceContext context = PlaceContext::forRecord(record, m_spellChecker);
     context.otherFirstNames = m_classFirstNames;
     const QString shownPath = QDir::toNativeSeparators(path);
     for (const Place &place : PlaceFinder(context).find(text)) {

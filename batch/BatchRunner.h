@@ -51,7 +51,7 @@ private:
     // already written a file of that name.
     QString freeFileName(const QString &suggested) const;
     void write(const ClassPupil &pupil);
-    void listPlacesOf(const ClassPupil &pupil, const QString &path, const QString &text);
+    void listPlacesOf(const StudentRecord &record, const QString &path, const QString &text);
     void say(int line, const QString &message);
 
     QString m_classPath;

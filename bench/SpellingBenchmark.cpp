@@ -59,8 +59,7 @@ const Dictionaries &dictionaries()
     return loaded;
 }
 
-template<typename Spell>
-void spellAll(benchmark::State &state, const std::vector<std::string> &words, Spell spell)
+template <typename Spell> void spellAll(benchmark::State &state, const std::vector<std::string> &words, Spell spell)
 {
     if (dictionaries().affix.empty()) {
         state.SkipWithError("the Russian dictionary is not installed");

@@ -42,6 +42,6 @@ QString Place::kindKey(Kind kind)
 
 QString Place::description() const
 {
-    return u"строка "_s + QString::number(line) + u", знак "_s + QString::number(column) + u": "_s
-           + kindName(kind) + u" «"_s + text + u"»"_s;
+    return u"строка "_s + QString::number(line) + u", знак "_s + QString::number(column) + u": "_s + kindName(kind)
+        + u" «"_s + text + u"»"_s;
 }

@@ -1,6 +1,7 @@
 #include "checks/PlaceContext.h"
 
 #include "checks/TextWords.h"
+#include "questionnaire/NameDecliner.h"
 #include "student/StudentRecord.h"
 
 PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChecker *spellChecker)
@@ -9,10 +10,23 @@ PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChe
     context.firstName = record.FirstName.trimmed();
     context.spellChecker = spellChecker;
     for (const QString *field : {&record.Surname, &record.FirstName, &record.Patronymic, &record.BirthYear,
-                                 &record.Grade, &record.School, &record.Address, &record.Director,
-                                 &record.Teacher}) {
+                                 &record.Grade, &record.School, &record.Address, &record.Director, &record.Teacher}) {
         for (const TextWords::Word &word : TextWords::find(*field))
             context.ownWords.append(field->mid(word.start, word.length));
+    }
+    if (record.style == StudentRecord::Style::Finished) {
+        const NameDecliner::Name name = NameDecliner::builtIn().genitive(record);
+        QStringList words;
+        for (const NameDecliner::Part *part : {&name.surname, &name.firstName, &name.patronymic}) {
+            if (part->text.trimmed().isEmpty())
+                continue;
+            words.append(part->text);
+            // The name as declined is the pupil's own, known or not.
+            context.ownWords.append(part->text);
+            if (!part->declined)
+                context.undeclinedNameParts.append(part->text);
+        }
+        context.declinedName = words.join(u' ').simplified();
     }
     return context;
 }

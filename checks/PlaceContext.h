@@ -17,12 +17,16 @@ struct PlaceContext
     // Given names of the pupil's classmates, names or not in the list the
     // checks know.
     QStringList otherFirstNames;
-    // The parts of the pupil's name that a text declining the name had to
-    // leave as typed.
+    // The pupil's name as a text that declines it wrote it ("Нгуен Марии
+    // Ивановны"), and the parts of it the rules could not decline, which
+    // stand as typed: where the name stands so, those parts are places.
+    // Without the name, every word equal to such a part is one.
+    QString declinedName;
     QStringList undeclinedNameParts;
     // Unknown words are places when given one.
     const SpellChecker *spellChecker = nullptr;
 
-    // The given name and every word of the record's details.
+    // The given name and every word of the record's details; for a finished
+    // text, the name in the genitive and its parts the rules could not place.
     static PlaceContext forRecord(const StudentRecord &record, const SpellChecker *spellChecker = nullptr);
 };

@@ -56,8 +56,8 @@ bool isChoice(QStringView inside, bool attachedToWord)
     }
     if (!allWords(items))
         return false;
-    const bool allShort = std::all_of(items.cbegin(), items.cend(),
-                                      [](QStringView item) { return item.size() <= longestEnding; });
+    const bool allShort =
+        std::all_of(items.cbegin(), items.cend(), [](QStringView item) { return item.size() <= longestEnding; });
     if (allShort)
         return true;
     if (attachedToWord && items.size() == 1 && items.first().size() <= longestEnding + 1)
@@ -109,7 +109,7 @@ bool mixesScripts(QStringView word)
 {
     return hasCyrillic(word) && std::any_of(word.cbegin(), word.cend(), [](QChar c) {
                return c.isLetter() && !isCyrillic(c) && c.script() != QChar::Script_Common
-                      && c.script() != QChar::Script_Inherited;
+                   && c.script() != QChar::Script_Inherited;
            });
 }
 
@@ -134,6 +134,7 @@ PlaceFinder::PlaceFinder(const PlaceContext &context)
     : m_firstName(TextWords::folded(context.firstName))
     , m_ownWords(foldedSet(context.ownWords))
     , m_otherFirstNames(foldedSet(context.otherFirstNames))
+    , m_declinedName(context.declinedName)
     , m_undeclinedNameParts(foldedSet(context.undeclinedNameParts))
     , m_spellChecker(context.spellChecker)
 {
@@ -162,6 +163,7 @@ Places PlaceFinder::findInLine(QStringView line, int lineNumber, qsizetype lineS
     Places places;
     findBlanks(line, places);
     findChoices(line, places);
+    findUndeclinedName(line, places);
     findWords(line, places);
     std::sort(places.begin(), places.end(),
               [](const Place &left, const Place &right) { return left.position < right.position; });
@@ -201,10 +203,26 @@ void PlaceFinder::findChoices(QStringView line, Places &places) const
         }
         const bool attached = open > 0 && line[open - 1].isLetter();
         if (isChoice(inside, attached)) {
-            places.append(Place{0, 0, open, close + 1 - open, Place::Kind::Choice,
-                                line.mid(open, close + 1 - open).toString()});
+            places.append(
+                Place{0, 0, open, close + 1 - open, Place::Kind::Choice, line.mid(open, close + 1 - open).toString()});
         }
         open = close + 1;
+    }
+}
+
+void PlaceFinder::findUndeclinedName(QStringView line, Places &places) const
+{
+    if (m_declinedName.isEmpty() || m_undeclinedNameParts.isEmpty())
+        return;
+    for (qsizetype start = line.indexOf(m_declinedName); start >= 0;
+         start = line.indexOf(m_declinedName, start + m_declinedName.size())) {
+        for (const TextWords::Word &word : TextWords::find(QStringView(m_declinedName))) {
+            const QStringView text = QStringView(m_declinedName).mid(word.start, word.length);
+            if (m_undeclinedNameParts.contains(TextWords::folded(text))) {
+                places.append(
+                    Place{0, 0, start + word.start, word.length, Place::Kind::UndeclinedName, text.toString()});
+            }
+        }
     }
 }
 
@@ -221,7 +239,7 @@ void PlaceFinder::findWords(QStringView line, Places &places) const
             places.append(Place{0, 0, found.start, found.length, kind, word.toString()});
         };
 
-        if (m_undeclinedNameParts.contains(folded)) {
+        if (m_declinedName.isEmpty() && m_undeclinedNameParts.contains(folded)) {
             add(Place::Kind::UndeclinedName);
             continue;
         }
@@ -230,7 +248,7 @@ void PlaceFinder::findWords(QStringView line, Places &places) const
         if (isCapitalised(word)) {
             const FirstNames::Match name = FirstNames::match(word);
             const bool aName = m_otherFirstNames.contains(folded) || name == FirstNames::Match::Name
-                               || (name == FirstNames::Match::NameOrWord && !startsSentence(line, found.start));
+                || (name == FirstNames::Match::NameOrWord && !startsSentence(line, found.start));
             if (aName) {
                 add(Place::Kind::OtherFirstName);
                 continue;

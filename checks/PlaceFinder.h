@@ -24,12 +24,14 @@ public:
 private:
     void findBlanks(QStringView line, Places &places) const;
     void findChoices(QStringView line, Places &places) const;
+    void findUndeclinedName(QStringView line, Places &places) const;
     void findWords(QStringView line, Places &places) const;
 
     // Folded (lower case, ё as е).
     QString m_firstName;
     QSet<QString> m_ownWords;
     QSet<QString> m_otherFirstNames;
+    QString m_declinedName;
     QSet<QString> m_undeclinedNameParts;
     const SpellChecker *m_spellChecker = nullptr;
 };

@@ -83,8 +83,8 @@ Result SpellChecker::load(const QString &affixPath)
     try {
         dictionary->load_aff_dic(std::filesystem::path(QFile::encodeName(affixPath).toStdString()));
     } catch (const std::exception &error) {
-        return Result::failure(u"Не удалось прочитать словарь "_s + QDir::toNativeSeparators(affixPath)
-                               + u": "_s + QString::fromLocal8Bit(error.what()));
+        return Result::failure(u"Не удалось прочитать словарь "_s + QDir::toNativeSeparators(affixPath) + u": "_s
+                               + QString::fromLocal8Bit(error.what()));
     }
     m_dictionary = std::move(dictionary);
     m_answers.clear();
@@ -118,7 +118,7 @@ bool SpellChecker::isKnown(const QString &word) const
         // "Северо-западный" may be in the dictionary only as its parts.
         const QStringList parts = word.split(u'-', Qt::SkipEmptyParts);
         known = !parts.isEmpty()
-                && std::all_of(parts.cbegin(), parts.cend(), [this](const QString &part) { return isKnownWhole(part); });
+            && std::all_of(parts.cbegin(), parts.cend(), [this](const QString &part) { return isKnownWhole(part); });
     }
     if (m_answers.size() >= rememberedAnswers)
         m_answers.clear();

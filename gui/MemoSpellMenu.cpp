@@ -37,7 +37,7 @@ QMenu *MemoSpellMenu::menuAt(const QPoint &position)
     const Places places = m_highlighter.finder().findInLine(block.text());
     const auto under = std::find_if(places.cbegin(), places.cend(), [inBlock](const Place &place) {
         return place.kind == Place::Kind::UnknownWord && place.position <= inBlock
-               && inBlock <= place.position + place.length;
+            && inBlock <= place.position + place.length;
     });
     if (under == places.cend())
         return menu;

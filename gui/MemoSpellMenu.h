@@ -20,8 +20,7 @@ public:
     // Suggestions beyond this many are more noise than help.
     static constexpr int mostSuggestions = 7;
 
-    MemoSpellMenu(QPlainTextEdit &memo, SpellChecker &spellChecker, WordList &wordList,
-                  PlaceHighlighter &highlighter);
+    MemoSpellMenu(QPlainTextEdit &memo, SpellChecker &spellChecker, WordList &wordList, PlaceHighlighter &highlighter);
 
     // The menu for a click at position of the memo's viewport; the caller
     // owns it.

@@ -83,8 +83,7 @@ void PlaceHighlighter::highlightBlock(const QString &text)
 
     const Places places = m_finder.findInLine(text);
     for (const Place &found : places) {
-        setFormat(int(found.position), int(found.length),
-                  found.kind == Place::Kind::UnknownWord ? unknownWord : place);
+        setFormat(int(found.position), int(found.length), found.kind == Place::Kind::UnknownWord ? unknownWord : place);
     }
     auto *data = static_cast<BlockPlaces *>(currentBlockUserData());
     if (!data) {

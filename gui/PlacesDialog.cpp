@@ -20,12 +20,12 @@ PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString 
     heading->setObjectName(u"placesHeading"_s);
     heading->setWordWrap(true);
     if (places.isEmpty()) {
-        heading->setText(u"В характеристике не осталось пропусков, окончаний на выбор, чужих имён и незнакомых слов."_s);
+        heading->setText(
+            u"В характеристике не осталось пропусков, окончаний на выбор, чужих имён и незнакомых слов."_s);
     } else {
         heading->setText((purpose == Purpose::BeforeSaving ? u"Перед сохранением: в"_s : u"В"_s)
                          + u" характеристике остались места, которые нужно заполнить или проверить ("_s
-                         + QString::number(places.size())
-                         + u"). Выберите место, чтобы перейти к нему в тексте."_s);
+                         + QString::number(places.size()) + u"). Выберите место, чтобы перейти к нему в тексте."_s);
     }
     layout->addWidget(heading);
 

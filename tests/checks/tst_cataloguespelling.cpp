@@ -9,9 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-StudentRecord pupil(StudentRecord::Sex sex)
+StudentRecord pupil(StudentRecord::Sex sex, StudentRecord::Style style)
 {
     StudentRecord record;
+    record.style = style;
     record.School = u"МБОУ СОШ № 7"_s;
     record.Teacher = u"Смирнова Е. В."_s;
     record.Director = u"Кузнецов П. А."_s;
@@ -39,9 +40,11 @@ private slots:
     void everyOptionIsSpeltAsTheDictionaryHasIt_data();
     void everyOptionIsSpeltAsTheDictionaryHasIt();
     void theOnlyPlacesLeftAreTheCataloguesOwn();
+    void theFinishedTextLeavesOnlyItsBlanksAndOneChoice();
 
 private:
-    Places placesOf(StudentRecord::Sex sex, int option) const;
+    Places placesOf(StudentRecord::Sex sex, StudentRecord::Style style, int option) const;
+    QSet<QString> placesOfEveryWalk(StudentRecord::Style style) const;
 
     SpellChecker m_spellChecker;
 };
@@ -52,9 +55,9 @@ void TestCatalogueSpelling::initTestCase()
     QVERIFY2(loaded.isOk(), qPrintable(loaded.errorText()));
 }
 
-Places TestCatalogueSpelling::placesOf(StudentRecord::Sex sex, int option) const
+Places TestCatalogueSpelling::placesOf(StudentRecord::Sex sex, StudentRecord::Style style, int option) const
 {
-    const StudentRecord record = pupil(sex);
+    const StudentRecord record = pupil(sex, style);
     CharacteristicComposer::Answers answers;
     answers.fill(option);
     const QString text = CharacteristicComposer::compose(record, answers);
@@ -64,23 +67,43 @@ Places TestCatalogueSpelling::placesOf(StudentRecord::Sex sex, int option) const
 void TestCatalogueSpelling::everyOptionIsSpeltAsTheDictionaryHasIt_data()
 {
     QTest::addColumn<StudentRecord::Sex>("sex");
+    QTest::addColumn<StudentRecord::Style>("style");
     QTest::addColumn<int>("option");
+    using Sex = StudentRecord::Sex;
+    using Style = StudentRecord::Style;
     for (int option = 1; option <= 5; ++option) {
-        QTest::addRow("a boy with option %d of every question", option) << StudentRecord::Sex::Boy << option;
-        QTest::addRow("a girl with option %d of every question", option) << StudentRecord::Sex::Girl << option;
+        QTest::addRow("a boy with option %d of every question", option) << Sex::Boy << Style::Draft << option;
+        QTest::addRow("a girl with option %d of every question", option) << Sex::Girl << Style::Draft << option;
+        QTest::addRow("a boy with option %d of every question, finished", option)
+            << Sex::Boy << Style::Finished << option;
+        QTest::addRow("a girl with option %d of every question, finished", option)
+            << Sex::Girl << Style::Finished << option;
     }
 }
 
 void TestCatalogueSpelling::everyOptionIsSpeltAsTheDictionaryHasIt()
 {
     QFETCH(StudentRecord::Sex, sex);
+    QFETCH(StudentRecord::Style, style);
     QFETCH(int, option);
     QStringList unknown;
-    for (const Place &place : placesOf(sex, option)) {
+    for (const Place &place : placesOf(sex, style, option)) {
         if (place.kind == Place::Kind::UnknownWord || place.kind == Place::Kind::OtherFirstName)
             unknown.append(place.text);
     }
     QCOMPARE(unknown, QStringList());
+}
+
+QSet<QString> TestCatalogueSpelling::placesOfEveryWalk(StudentRecord::Style style) const
+{
+    QSet<QString> found;
+    for (const auto sex : {StudentRecord::Sex::Boy, StudentRecord::Sex::Girl}) {
+        for (int option = 1; option <= 5; ++option) {
+            for (const Place &place : placesOf(sex, style, option))
+                found.insert(place.text);
+        }
+    }
+    return found;
 }
 
 void TestCatalogueSpelling::theOnlyPlacesLeftAreTheCataloguesOwn()
@@ -88,18 +111,31 @@ void TestCatalogueSpelling::theOnlyPlacesLeftAreTheCataloguesOwn()
     // The blanks and the endings of either sex the opening lines and the
     // options leave for the teacher, and nothing else.
     const QSet<QString> deliberate = {
-        u"__"_s, u"___"_s, u"_______"_s, u"__________"_s,
-        u"(ой)"_s, u"(и,ы)"_s, u"(ы)"_s, u"(а)"_s, u"(а,я)"_s, u"(на)"_s, u"(ва)"_s, u"(её)"_s,
+        u"__"_s,
+        u"___"_s,
+        u"_______"_s,
+        u"__________"_s,
+        u"(ой)"_s,
+        u"(и,ы)"_s,
+        u"(ы)"_s,
+        u"(а)"_s,
+        u"(а,я)"_s,
+        u"(на)"_s,
+        u"(ва)"_s,
+        u"(её)"_s,
         u"(танцевальное, музыкальное, художественное)"_s,
     };
-    QSet<QString> found;
-    for (const auto sex : {StudentRecord::Sex::Boy, StudentRecord::Sex::Girl}) {
-        for (int option = 1; option <= 5; ++option) {
-            for (const Place &place : placesOf(sex, option))
-                found.insert(place.text);
-        }
-    }
-    QCOMPARE(found, deliberate);
+    QCOMPARE(placesOfEveryWalk(StudentRecord::Style::Draft), deliberate);
+}
+
+void TestCatalogueSpelling::theFinishedTextLeavesOnlyItsBlanksAndOneChoice()
+{
+    // The name declined and every text in the pupil's sex: what is left is
+    // what only the teacher knows, the blanks and the kind of art school.
+    const QSet<QString> deliberate = {
+        u"__"_s, u"___"_s, u"_______"_s, u"__________"_s, u"(танцевальное, музыкальное, художественное)"_s,
+    };
+    QCOMPARE(placesOfEveryWalk(StudentRecord::Style::Finished), deliberate);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSpelling)

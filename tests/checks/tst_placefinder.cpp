@@ -1,4 +1,5 @@
 #include "checks/PlaceFinder.h"
+#include "student/StudentRecord.h"
 
 #include <QTest>
 
@@ -31,8 +32,7 @@ PlaceContext pupilIvan()
 } // namespace
 
 namespace QTest {
-template <>
-char *toString(const Expected &place)
+template <> char *toString(const Expected &place)
 {
     return qstrdup(QStringLiteral("%1:%2 kind %3 «%4»")
                        .arg(place.line)
@@ -55,6 +55,7 @@ private slots:
     void find();
     void placesOfOneLineAreCountedFromWhereItStarts();
     void descriptionNamesTheLineTheColumnAndTheKind();
+    void aFinishedTextFeedsTheNamePartsItCouldNotDecline();
 };
 
 void TestPlaceFinder::find_data()
@@ -69,8 +70,7 @@ void TestPlaceFinder::find_data()
         << u"Иван учится хорошо.\nПосещает спортивную секцию.\n"_s << ivan << ExpectedPlaces{};
     QTest::newRow("an empty text has no places") << QString() << ivan << ExpectedPlaces{};
     QTest::newRow("two underscores are a blank")
-        << u"Обучается в данной школе с __ класса. "_s << ivan
-        << ExpectedPlaces{{1, 28, Kind::Blank, u"__"_s}};
+        << u"Обучается в данной школе с __ класса. "_s << ivan << ExpectedPlaces{{1, 28, Kind::Blank, u"__"_s}};
     QTest::newRow("a single underscore is not a blank") << u"файл_1 и а_б"_s << ivan << ExpectedPlaces{};
     QTest::newRow("a long run of underscores is one blank")
         << u"дата __________"_s << ivan << ExpectedPlaces{{1, 6, Kind::Blank, u"__________"_s}};
@@ -91,8 +91,8 @@ void TestPlaceFinder::find_data()
         << u"(спортивный/туристический)"_s << ivan
         << ExpectedPlaces{{1, 1, Kind::Choice, u"(спортивный/туристический)"_s}};
     QTest::newRow("a bracket that explains is not a choice")
-        << u"Свои вещи (книги, конспекты) содержит в порядке (или выполняет плохо), (парты, инвентарь т. п.)"_s
-        << ivan << ExpectedPlaces{};
+        << u"Свои вещи (книги, конспекты) содержит в порядке (или выполняет плохо), (парты, инвентарь т. п.)"_s << ivan
+        << ExpectedPlaces{};
     QTest::newRow("a bracket left open is not a choice") << u"учится (хорошо"_s << ivan << ExpectedPlaces{};
     QTest::newRow("a bracket inside a bracket is found inside")
         << u"((ой) или нет)"_s << ivan << ExpectedPlaces{{1, 2, Kind::Choice, u"(ой)"_s}};
@@ -124,10 +124,17 @@ void TestPlaceFinder::find_data()
         << u"Классный руководитель: / Мария Петровна /"_s << withTeacher << ExpectedPlaces{};
 
     PlaceContext undeclined = ivan;
-    undeclined.firstName = u"Нгуен"_s;
-    undeclined.undeclinedNameParts = {u"Нгуен"_s};
-    QTest::newRow("a name part the text could not decline is a place")
-        << u"Характеристика на ученика Нгуен Тхи.\nНгуен учится."_s << undeclined
+    undeclined.firstName = u"Лан"_s;
+    undeclined.declinedName = u"Нгуен Лан"_s;
+    undeclined.undeclinedNameParts = {u"Нгуен"_s, u"Лан"_s};
+    QTest::newRow("name parts the text could not decline are places where the declined name stands")
+        << u"учащейся 7 класса Нгуен Лан 2012 года рождения.\nЛан учится. Нгуен — её фамилия."_s << undeclined
+        << ExpectedPlaces{{1, 19, Kind::UndeclinedName, u"Нгуен"_s}, {1, 25, Kind::UndeclinedName, u"Лан"_s}};
+    PlaceContext anywhere = undeclined;
+    anywhere.declinedName.clear();
+    anywhere.undeclinedNameParts = {u"Нгуен"_s};
+    QTest::newRow("without the declined name every word equal to an undeclined part is a place")
+        << u"Характеристика на ученицу Нгуен Лан.\nНгуен учится."_s << anywhere
         << ExpectedPlaces{{1, 27, Kind::UndeclinedName, u"Нгуен"_s}, {2, 1, Kind::UndeclinedName, u"Нгуен"_s}};
 
     QTest::newRow("several places on one line come in their order")
@@ -172,6 +179,23 @@ void TestPlaceFinder::descriptionNamesTheLineTheColumnAndTheKind()
     const Places places = PlaceFinder(pupilIvan()).find(u"\nучится с __ класса"_s);
     QCOMPARE(places.size(), 1);
     QCOMPARE(places.first().description(), u"строка 2, знак 10: пропуск «__»"_s);
+}
+
+void TestPlaceFinder::aFinishedTextFeedsTheNamePartsItCouldNotDecline()
+{
+    StudentRecord record;
+    record.sex = StudentRecord::Sex::Girl;
+    record.Surname = u"Кузнецова"_s;
+    record.FirstName = u"Zoe"_s;
+    record.Patronymic = u"Ивановна"_s;
+    const PlaceContext draft = PlaceContext::forRecord(record);
+    QVERIFY(draft.declinedName.isEmpty());
+    QVERIFY(draft.undeclinedNameParts.isEmpty());
+
+    record.style = StudentRecord::Style::Finished;
+    const PlaceContext finished = PlaceContext::forRecord(record);
+    QCOMPARE(finished.declinedName, u"Кузнецовой Zoe Ивановны"_s);
+    QCOMPARE(finished.undeclinedNameParts, QStringList{u"Zoe"_s});
 }
 
 QTEST_GUILESS_MAIN(TestPlaceFinder)

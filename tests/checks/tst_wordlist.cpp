@@ -61,7 +61,8 @@ void TestWordList::load_data()
     QTest::addColumn<QStringList>("words");
     QTest::newRow("an empty file holds no words") << QByteArray() << QStringList();
     QTest::newRow("lines ending in CR LF, with a byte order mark and blank lines")
-        << "\xEF\xBB\xBFpервое\r\n\r\n  второе  \r\n"_ba.replace("p", "\xD0\xBF") << QStringList{u"первое"_s, u"второе"_s};
+        << "\xEF\xBB\xBFpервое\r\n\r\n  второе  \r\n"_ba.replace("p", "\xD0\xBF")
+        << QStringList{u"первое"_s, u"второе"_s};
     QTest::newRow("a word twice is one word") << "слово\nСлово\n"_ba << QStringList{u"слово"_s};
 }
 

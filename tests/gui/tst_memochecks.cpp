@@ -128,9 +128,10 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     // The girl's opening lines, the third answers and the signature lines.
-    QCOMPARE(rows.mid(0, 3), (QStringList{u"строка 3, знак 39: окончание или выбор «(ой)»"_s,
-                                         u"строка 3, знак 49: окончание или выбор «(и,ы)»"_s,
-                                         u"строка 3, знак 63: окончание или выбор «(ы)»"_s}));
+    QCOMPARE(rows.mid(0, 3),
+             (QStringList{u"строка 3, знак 39: окончание или выбор «(ой)»"_s,
+                          u"строка 3, знак 49: окончание или выбор «(и,ы)»"_s,
+                          u"строка 3, знак 63: окончание или выбор «(ы)»"_s}));
     QCOMPARE(rows.value(3), u"строка 5, знак 28: пропуск «__»"_s);
     QVERIFY2(rows.last().contains(u"«__________»"_s), qPrintable(rows.last()));
     QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) {
@@ -151,8 +152,8 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(windows.programEnded.count(), 1);
-    QVERIFY(TestFiles::readAll(savePath(u"left.txt"_s)).contains(
-        CharacteristicFile::encode(u"с 5 класса"_s, CharacteristicFile::Encoding::Windows1251)));
+    QVERIFY(TestFiles::readAll(savePath(u"left.txt"_s))
+                .contains(CharacteristicFile::encode(u"с 5 класса"_s, CharacteristicFile::Encoding::Windows1251)));
 }
 
 void TestMemoChecks::withNothingLeftSavingGoesStraightOn()
@@ -171,8 +172,9 @@ void TestMemoChecks::withNothingLeftSavingGoesStraightOn()
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"clean.txt"_s)));
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY(TestFiles::readAll(savePath(u"clean.txt"_s))
-                .endsWith(CharacteristicFile::encode(u"дата 01.09.2026\n"_s, CharacteristicFile::Encoding::Windows1251)));
+    QVERIFY(
+        TestFiles::readAll(savePath(u"clean.txt"_s))
+            .endsWith(CharacteristicFile::encode(u"дата 01.09.2026\n"_s, CharacteristicFile::Encoding::Windows1251)));
 }
 
 void TestMemoChecks::theListWhileEditingOffersNoSave()

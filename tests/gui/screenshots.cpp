@@ -1,8 +1,11 @@
 // Draws both windows as a teacher sees them and writes them as PNG files
 // into the folder given on the command line: the data window on a first run,
-// the questionnaire of a girl on question 1 and on question 14.
+// the questionnaire of a girl on question 1 and on question 14, and the list
+// of places left with a slip typed into the memo.
 // tools/make-screenshots.sh runs it under Xvfb.
 
+#include "gui/MemoChecks.h"
+#include "gui/PlacesDialog.h"
 #include "gui/ProgramWindows.h"
 #include "gui/TForm1.h"
 #include "gui/TForm2.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -75,5 +79,15 @@ int main(int argc, char *argv[])
     for (int question = 1; question < 14; ++question)
         click(form2, u"Button1"_s);
     ok = save(form2, folder, u"form2-question14-girl.png"_s) && ok;
+
+    auto *memo = form2.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(u"Анна — добрый и отзывчивый ребенак."_s);
+    memo->ensureCursorVisible();
+    ok = save(form2, folder, u"form2-spelling.png"_s) && ok;
+    PlacesDialog places(form2.findChild<MemoChecks *>()->places(), PlacesDialog::Purpose::BeforeSaving, QString(),
+                        &form2);
+    places.show();
+    ok = save(places, folder, u"places.png"_s) && ok;
     return ok ? 0 : 1;
 }

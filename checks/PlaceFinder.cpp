@@ -93,26 +93,6 @@ bool hasLowerCase(QStringView word)
     return std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLower(); });
 }
 
-bool isCyrillic(QChar character)
-{
-    return character.script() == QChar::Script_Cyrillic;
-}
-
-bool hasCyrillic(QStringView word)
-{
-    return std::any_of(word.cbegin(), word.cend(), isCyrillic);
-}
-
-// "cтарается" with a Latin "c" looks right and is not: a word of Cyrillic
-// and other letters is always worth a look.
-bool mixesScripts(QStringView word)
-{
-    return hasCyrillic(word) && std::any_of(word.cbegin(), word.cend(), [](QChar c) {
-               return c.isLetter() && !isCyrillic(c) && c.script() != QChar::Script_Common
-                   && c.script() != QChar::Script_Inherited;
-           });
-}
-
 // "т. п.", "г.", "ул.": a letter or two before a full stop are cut short
 // on purpose.
 bool isAbbreviation(QStringView line, const TextWords::Word &word)
@@ -254,9 +234,9 @@ void PlaceFinder::findWords(QStringView line, Places &places) const
                 continue;
             }
         }
-        if (!m_spellChecker || !hasLowerCase(word) || !hasCyrillic(word) || isAbbreviation(line, found))
+        if (!m_spellChecker || !hasLowerCase(word) || !TextWords::hasCyrillic(word) || isAbbreviation(line, found))
             continue;
-        if (mixesScripts(word) || !m_spellChecker->isKnown(word.toString()))
+        if (TextWords::mixesScripts(word) || !m_spellChecker->isKnown(word.toString()))
             add(Place::Kind::UnknownWord);
     }
 }

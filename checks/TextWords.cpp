@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 const QChar softHyphen = QChar(0x00AD);
@@ -9,6 +11,11 @@ const QChar softHyphen = QChar(0x00AD);
 bool isWordPart(QChar character)
 {
     return character.isLetter() || character.isMark() || character == softHyphen;
+}
+
+bool isCyrillic(QChar character)
+{
+    return character.script() == QChar::Script_Cyrillic;
 }
 
 } // namespace
@@ -54,4 +61,17 @@ QString TextWords::folded(QStringView word)
     QString result = bare(word).toLower();
     result.replace(u'ё', u'е');
     return result;
+}
+
+bool TextWords::hasCyrillic(QStringView word)
+{
+    return std::any_of(word.cbegin(), word.cend(), isCyrillic);
+}
+
+bool TextWords::mixesScripts(QStringView word)
+{
+    return hasCyrillic(word) && std::any_of(word.cbegin(), word.cend(), [](QChar c) {
+               return c.isLetter() && !isCyrillic(c) && c.script() != QChar::Script_Common
+                   && c.script() != QChar::Script_Inherited;
+           });
 }

@@ -21,4 +21,8 @@ public:
     static QString bare(QStringView word);
     // Lower case, with ё read as е: two spellings of one word compare equal.
     static QString folded(QStringView word);
+    static bool hasCyrillic(QStringView word);
+    // Cyrillic and other letters in one word: "cтарается" with a Latin "c"
+    // looks right and is not, and no dictionary can make it right.
+    static bool mixesScripts(QStringView word);
 };

@@ -1,6 +1,7 @@
 #include "gui/MemoSpellMenu.h"
 
 #include "checks/SpellChecker.h"
+#include "checks/TextWords.h"
 #include "checks/WordList.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/PlaceHighlighter.h"
@@ -62,10 +63,13 @@ QMenu *MemoSpellMenu::menuAt(const QPoint &position)
         });
         menu->insertAction(first, replace);
     }
-    QAction *add = new QAction(u"Добавить в словарь"_s, menu);
-    add->setObjectName(u"addToDictionary"_s);
-    connect(add, &QAction::triggered, this, [this, word] { addToDictionary(word); });
-    menu->insertAction(first, add);
+    // A word of mixed letters stays wrong whatever the dictionary holds.
+    if (!TextWords::mixesScripts(word)) {
+        QAction *add = new QAction(u"Добавить в словарь"_s, menu);
+        add->setObjectName(u"addToDictionary"_s);
+        connect(add, &QAction::triggered, this, [this, word] { addToDictionary(word); });
+        menu->insertAction(first, add);
+    }
     menu->insertSeparator(first);
     return menu;
 }

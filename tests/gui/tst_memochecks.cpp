@@ -254,6 +254,15 @@ void TestMemoChecks::theMenuReplacesAWordWithASuggestion()
     std::unique_ptr<QMenu> plain(spellMenu->menuAt(pointOf(memo, u"добрый"_s)));
     QVERIFY(!plain->findChild<QAction *>(u"addToDictionary"_s));
     QVERIFY(!plain->actions().isEmpty());
+
+    // A Latin "c" in a Russian word: the right spelling is offered, the
+    // dictionary is not.
+    memo->setPlainText(u"Пётр всегда cтарается."_s);
+    std::unique_ptr<QMenu> mixed(spellMenu->menuAt(pointOf(memo, u"тарается"_s)));
+    QVERIFY(!mixed->findChild<QAction *>(u"addToDictionary"_s));
+    const QList<QAction *> offered = mixed->actions();
+    QVERIFY(std::any_of(offered.cbegin(), offered.cend(),
+                        [](QAction *action) { return action->text() == u"старается"_s; }));
 }
 
 void TestMemoChecks::aWordAddedToTheDictionaryIsNoLongerUnderlined()

@@ -2,7 +2,8 @@
 # Installs the Debian package into a freshly made, minimal Debian 12 root (no
 # Qt, no fonts, nothing but apt) and runs it there: the program must start and
 # show its window with only what the package's dependencies brought in, and
-# the batch tool must write the sample class.
+# the batch tool must write the sample class and list its places with the
+# Russian dictionary.
 # Usage (as root): bash packaging/check-deb-clean-root.sh [stelmar_VERSION_ARCH.deb]
 # Needs mmdebstrap and Xvfb (installed when missing) and the Debian mirror
 # this machine's apt is set up with.
@@ -80,6 +81,17 @@ echo "   its window is on screen"
 echo "== writing the sample class with the batch tool"
 cp "$root/docs/samples/class-7a-cp1251.csv" "$chroot_dir/tmp/"
 in_root stelmar-batch /tmp/class-7a-cp1251.csv /tmp/class | sed 's/^/   /'
+
+echo "== listing the places left, spelling included"
+# The Russian dictionary comes with the package: without it the tool says
+# that unknown words are not listed.
+places=$(in_root stelmar-batch --places /tmp/class-7a-cp1251.csv /tmp/places 2>&1)
+if grep -q 'unknown words are not listed' <<<"$places" || ! grep -q 'places to check' <<<"$places"; then
+    echo "FAIL: the places were not listed with the dictionary:"
+    echo "$places"
+    exit 1
+fi
+tail -n 1 <<<"$places" | sed 's/^/   /'
 
 echo "== removing the package"
 in_root apt-get remove -y -q stelmar >/dev/null 2>&1

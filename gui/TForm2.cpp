@@ -137,7 +137,16 @@ void TForm2::Button4Click()
 bool TForm2::finish()
 {
     m_characteristic.appendClosingLines(m_record);
+    if (saveOrGiveUp())
+        return true;
+    // Back to the questionnaire: the signature lines stay last, and go in
+    // again on the next finishing.
+    m_characteristic.removeClosingLines();
+    return false;
+}
 
+bool TForm2::saveOrGiveUp()
+{
     auto encoding = CharacteristicFile::Encoding::Windows1251;
     if (!chooseEncoding(encoding)) {
         m_ui->Memo1->setFocus();
@@ -202,10 +211,8 @@ bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)
 
 bool TForm2::confirmQuitWithoutSaving()
 {
-    return NamedMessageBox::show(this, QMessageBox::Question, u"quitWithoutSavingBox"_s,
-                       u"Характеристика не сохранена. Выйти без сохранения?"_s,
-                       QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s,
+                                    u"Характеристика не сохранена. Выйти без сохранения?"_s);
 }
 
 void TForm2::endQuestionnaire()

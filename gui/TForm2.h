@@ -48,6 +48,9 @@ private:
     // What both finishing buttons and the frame's close button do; false
     // when the teacher stays on the questionnaire.
     bool finish();
+    // The save itself, or the teacher's choice to end without it; false
+    // when the teacher stays.
+    bool saveOrGiveUp();
     QFileDialog *saveDialog();
     bool chooseEncoding(CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/StringTextBuffer.h"
@@ -36,14 +37,20 @@ QString counterText(int left)
     return u"осталось вопросов "_s + QString::number(left);
 }
 
-// The text of a questionnaire finished right after it started.
-QString openedAndClosed(const StudentRecord &record)
+// The text of a questionnaire just started, with or without the signature lines.
+QString opened(const StudentRecord &record, bool closed = false)
 {
     StringTextBuffer buffer(Characteristic::initialText());
     Characteristic characteristic(buffer);
     characteristic.appendOpeningLines(record);
-    characteristic.appendClosingLines(record);
+    if (closed)
+        characteristic.appendClosingLines(record);
     return buffer.text();
+}
+
+QString openedAndClosed(const StudentRecord &record)
+{
+    return opened(record, true);
 }
 
 Answers sameAnswer(int option)
@@ -59,6 +66,7 @@ Q_DECLARE_METATYPE(Finish)
 Q_DECLARE_METATYPE(StudentRecord::Sex)
 Q_DECLARE_METATYPE(StudentRecord::Style)
 Q_DECLARE_METATYPE(Answers)
+Q_DECLARE_METATYPE(ModalAnswerer::Answer)
 
 class TestQuestionnaireWindow : public QObject
 {
@@ -82,6 +90,12 @@ private slots:
     void cancelledSaveAndNoReturnsToTheQuestionnaire_data();
     void cancelledSaveAndNoReturnsToTheQuestionnaire();
     void cancelledSaveAndYesEndsWithoutSaving();
+    void answersGivenAfterGoingBackStandAboveTheSignatures_data();
+    void answersGivenAfterGoingBackStandAboveTheSignatures();
+    void staysUnlessTheTeacherSaysYes_data();
+    void staysUnlessTheTeacherSaysYes();
+    void undoLeavesTheProgramsLines_data();
+    void undoLeavesTheProgramsLines();
     void questionnaireStartsOnlyOnce();
     void unstorableCharactersOfferUtf8_data();
     void unstorableCharactersOfferUtf8();
@@ -341,9 +355,9 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
-    QCOMPARE(windows.memo()->toPlainText(), openedAndClosed(pupil));
+    QCOMPARE(windows.memo()->toPlainText(), opened(pupil));
 
-    // The signature lines are already there; the dialog comes again.
+    // The signature lines go in again, once; the dialog comes again.
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"retry.txt"_s)));
     finish(windows, how);
 
@@ -410,9 +424,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     // The teacher is still on the questionnaire with every word kept.
     QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
-    StringTextBuffer expected(beforeSaving);
-    Characteristic(expected).appendClosingLines(pupil);
-    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    QCOMPARE(windows.memo()->toPlainText(), beforeSaving);
     QVERIFY(beforeSaving.contains(typed));
     switch (fault) {
     case SaveFault::FullDevice:
@@ -457,15 +469,15 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
     // Nothing lost: the questionnaire goes on where it was.
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(3).heading);
     QVERIFY(windows.form2Button(u"RadioButton1"_s)->isChecked());
-    const QString closed = windows.memo()->toPlainText();
-    QVERIFY(closed.startsWith(answered));
-    QCOMPARE(closed.count(u"Директор школы:"_s), 1);
+    QCOMPARE(windows.memo()->toPlainText(), answered);
 
+    StringTextBuffer closed(answered);
+    Characteristic(closed).appendClosingLines(pupil);
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"later.txt"_s)));
     finish(windows, how);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QCOMPARE(TestFiles::readAll(savePath(u"later.txt"_s)), CharacteristicFile::encode(closed, Encoding::Windows1251));
+    QCOMPARE(TestFiles::readAll(savePath(u"later.txt"_s)), CharacteristicFile::encode(closed.text(), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
 }
 
@@ -483,6 +495,129 @@ void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
     QCOMPARE(windows.programEnded.count(), 1);
     QVERIFY(!windows.form2().isVisible());
     QVERIFY(QDir(m_folder->path()).isEmpty());
+}
+
+enum class WayBack { CancelledSave, FailedSave, TypedAfterTheSignatures };
+Q_DECLARE_METATYPE(WayBack)
+
+void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures_data()
+{
+    QTest::addColumn<WayBack>("wayBack");
+    QTest::newRow("a cancelled save, then Нет") << WayBack::CancelledSave;
+    QTest::newRow("a save that failed") << WayBack::FailedSave;
+    QTest::newRow("text typed after the signatures keeps them where they are")
+        << WayBack::TypedAfterTheSignatures;
+}
+
+void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures()
+{
+    QFETCH(WayBack, wayBack);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(1);
+    ModalAnswerer answerer;
+    if (wayBack == WayBack::FailedSave) {
+        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"no such folder/x.doc"_s)));
+        answerer.expect(u"saveErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    } else {
+        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+        answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+    }
+    windows.click(windows.form2Button(u"Button3"_s));
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    if (wayBack == WayBack::TypedAfterTheSignatures) {
+        windows.memo()->moveCursor(QTextCursor::End);
+        StelmarWindows::typeText(windows.memo(), u"P.S."_s);
+    }
+    const QString returned = windows.memo()->toPlainText();
+
+    windows.answer(2);
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"saved.doc"_s)));
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(windows.programEnded.count(), 1);
+    const QByteArray bytes = TestFiles::readAll(savePath(u"saved.doc"_s));
+    const QString saved = Windows1251::decode(bytes).replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(saved.count(u"Директор школы:"_s), 1);
+    if (wayBack == WayBack::TypedAfterTheSignatures) {
+        // The teacher's text is the teacher's: the answer goes below it.
+        QVERIFY(saved.startsWith(returned + u'\n'));
+        QVERIFY(saved.size() > returned.size() + 1);
+    } else {
+        Answers answers = sameAnswer(0);
+        answers[0] = 1;
+        answers[1] = 2;
+        QCOMPARE(bytes, CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers),
+                                                   Encoding::Windows1251));
+    }
+}
+
+void TestQuestionnaireWindow::staysUnlessTheTeacherSaysYes_data()
+{
+    QTest::addColumn<ModalAnswerer::Answer>("reply");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Enter keeps the teacher on the questionnaire")
+        << ModalAnswerer::pressKey(Qt::Key_Return) << false;
+    QTest::newRow("Escape keeps the teacher on the questionnaire")
+        << ModalAnswerer::pressKey(Qt::Key_Escape) << false;
+    QTest::newRow("Да ends without saving") << ModalAnswerer::clickButton(QMessageBox::Yes) << true;
+}
+
+void TestQuestionnaireWindow::staysUnlessTheTeacherSaysYes()
+{
+    QFETCH(ModalAnswerer::Answer, reply);
+    QFETCH(bool, ends);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.answer(3);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::pressKey(Qt::Key_Escape));
+    answerer.expect(u"quitWithoutSavingBox"_s, reply);
+
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(answerer.messages(), QStringList{u"Характеристика не сохранена. Выйти без сохранения?"_s});
+    QCOMPARE(windows.programEnded.count(), ends ? 1 : 0);
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(2).heading);
+}
+
+void TestQuestionnaireWindow::undoLeavesTheProgramsLines_data()
+{
+    QTest::addColumn<QString>("typedBeforeTheAnswer");
+    QTest::addColumn<QString>("typedAfterTheAnswer");
+    QTest::newRow("nothing typed: the opening lines and the answer stay") << QString() << QString();
+    QTest::newRow("a word typed after the answer is undone")
+        << QString() << u"Дописано."_s;
+    QTest::newRow("a word typed before the answer stays with it")
+        << u"Своё."_s << QString();
+}
+
+void TestQuestionnaireWindow::undoLeavesTheProgramsLines()
+{
+    QFETCH(QString, typedBeforeTheAnswer);
+    QFETCH(QString, typedAfterTheAnswer);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    QPlainTextEdit *memo = windows.memo();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    memo->moveCursor(QTextCursor::End);
+    StelmarWindows::typeText(memo, typedBeforeTheAnswer);
+    windows.answer(1);
+    const QString answered = memo->toPlainText();
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    StelmarWindows::typeText(memo, typedAfterTheAnswer);
+    QCOMPARE(memo->toPlainText(), answered + typedAfterTheAnswer);
+
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+
+    QCOMPARE(memo->toPlainText(), answered);
+    const QString typedBefore = opened(windows.form1.studentRecord()) + typedBeforeTheAnswer;
+    QVERIFY(answered.startsWith(typedBefore) && answered.size() > typedBefore.size());
 }
 
 void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()

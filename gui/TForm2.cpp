@@ -1,5 +1,6 @@
 #include "gui/TForm2.h"
 
+#include "common/FileBackups.h"
 #include "gui/DesignFont.h"
 #include "gui/NamedMessageBox.h"
 #include "ui_TForm2.h"
@@ -15,6 +16,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+const QString characteristicsFilter = u"характеристики (*.doc)"_s;
 
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
@@ -158,8 +161,15 @@ bool TForm2::saveOrGiveUp()
     if (dialog->exec() != QDialog::Accepted)
         return confirmQuitWithoutSaving();
 
-    const Result saved = CharacteristicFile::save(dialog->selectedFiles().value(0),
-                                                  m_characteristic.text(), encoding);
+    const QString path = dialog->selectedFiles().value(0);
+    // Replaced without a question, as designed, but never lost.
+    const Result kept = FileBackups().keep(path);
+    if (!kept) {
+        NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
+                              kept.errorText() + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
+        return false;
+    }
+    const Result saved = CharacteristicFile::save(path, m_characteristic.text(), encoding);
     if (!saved) {
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
@@ -179,6 +189,10 @@ QFileDialog *TForm2::saveDialog()
     m_saveDialog->setFileMode(QFileDialog::AnyFile);
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setDefaultSuffix(QString());
+    // The designed filter first; the characteristics' own .doc shown, so that
+    // a file about to be replaced can be seen.
+    m_saveDialog->setNameFilters({u"text files (*.txt)"_s, characteristicsFilter, u"все файлы (*)"_s});
+    m_saveDialog->selectNameFilter(characteristicsFilter);
     return m_saveDialog;
 }
 

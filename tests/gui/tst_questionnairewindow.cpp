@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "common/FileBackups.h"
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
@@ -79,6 +80,7 @@ private slots:
     void forwardOnlyWalkSavesWhatTheBatchToolWrites_data();
     void forwardOnlyWalkSavesWhatTheBatchToolWrites();
     void saveDialogOffersTheSuggestedName();
+    void aFileThatCannotBeKeptIsNotReplaced();
     void backClearsTheChoiceAndTheAnswerIsGivenAgain();
     void theNewestLineStaysInView();
     void finishingRightAfterTheStart_data();
@@ -219,7 +221,7 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     StelmarWindows windows;
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
 
-    QString title, suggested, folder;
+    QString title, suggested, folder, selectedFilter;
     QStringList filters;
     QString suffix = u"unset"_s;
     QFileDialog::Options options;
@@ -231,6 +233,7 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
         suggested = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
         folder = dialog->directory().absolutePath();
         filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
         suffix = dialog->defaultSuffix();
         options = dialog->options();
         mode = dialog->acceptMode();
@@ -241,15 +244,43 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(title, u"характеристика"_s);
     QCOMPARE(suggested, u"Орлова_Мария_Игоревна.doc"_s);
-    QCOMPARE(filters, QStringList{u"text files (*.txt)"_s});
+    QCOMPARE(filters, (QStringList{u"text files (*.txt)"_s, u"характеристики (*.doc)"_s, u"все файлы (*)"_s}));
+    QCOMPARE(selectedFilter, u"характеристики (*.doc)"_s);
     QCOMPARE(suffix, QString());
     QCOMPARE(mode, QFileDialog::AcceptSave);
     QVERIFY(options.testFlag(QFileDialog::DontConfirmOverwrite));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(folder, QDir(documents).exists() ? documents : QDir::homePath());
-    // Replaced without a question.
+    // Replaced without a question, and the old one kept.
     QCOMPARE(TestFiles::readAll(existing),
              CharacteristicFile::encode(windows.memo()->toPlainText(), Encoding::Windows1251));
+    const QStringList versions = FileBackups().versionsOf(u"old.txt"_s);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(TestFiles::readAll(versions.first()), "an older characteristic");
+}
+
+void TestQuestionnaireWindow::aFileThatCannotBeKeptIsNotReplaced()
+{
+    const QString existing = savePath(u"Орлова_Мария_Игоревна.doc"_s);
+    QVERIFY(TestFiles::writeAll(existing, "last week's characteristic"));
+    // A file where the backups folder should be.
+    QVERIFY(QDir().mkpath(QFileInfo(FileBackups::defaultFolder()).path()));
+    QVERIFY(TestFiles::writeAll(FileBackups::defaultFolder(), "in the way"));
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(existing));
+    answerer.expect(u"backupErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY2(answerer.messages().value(0).contains(QDir::toNativeSeparators(existing)),
+             qPrintable(answerer.messages().value(0)));
+    QCOMPARE(TestFiles::readAll(existing), "last week's characteristic");
+    QCOMPARE(windows.programEnded.count(), 0);
+    QCOMPARE(windows.memo()->toPlainText(), opened(pupil));
 }
 
 void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()

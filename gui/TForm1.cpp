@@ -1,6 +1,7 @@
 #include "gui/TForm1.h"
 
 #include "gui/DesignFont.h"
+#include "gui/FocusMark.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/OneLineValidator.h"
 #include "student/OneLineText.h"
@@ -54,6 +55,8 @@ TForm1::TForm1(QWidget *parent)
     // A fixed-size window: the frame offers no maximise button that would do nothing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    new FocusMark(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }

@@ -2,6 +2,8 @@
 
 #include "common/FileBackups.h"
 #include "gui/DesignFont.h"
+#include "gui/FocusMark.h"
+#include "gui/QuestionnaireKeys.h"
 #include "gui/NamedMessageBox.h"
 #include "ui_TForm2.h"
 
@@ -68,6 +70,9 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
                                                              m_ui->RadioButton5};
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         m_options->addButton(buttons[option - 1], option);
+
+    new QuestionnaireKeys(this, m_options, m_ui->Button1);
+    new FocusMark(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);

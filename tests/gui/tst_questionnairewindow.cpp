@@ -8,6 +8,7 @@
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/StringTextBuffer.h"
+#include "questionnaire/Questionnaire.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,6 +70,7 @@ Q_DECLARE_METATYPE(StudentRecord::Sex)
 Q_DECLARE_METATYPE(StudentRecord::Style)
 Q_DECLARE_METATYPE(Answers)
 Q_DECLARE_METATYPE(ModalAnswerer::Answer)
+Q_DECLARE_METATYPE(QList<QKeyCombination>)
 
 class TestQuestionnaireWindow : public QObject
 {
@@ -104,6 +107,11 @@ private slots:
     void optionTextsStayOnOneLine();
     void tabOrder_data();
     void tabOrder();
+    void keysAnswerWithTheFocusAnywhereButTheMemo_data();
+    void keysAnswerWithTheFocusAnywhereButTheMemo();
+    void enterOnAFinishingButtonPressesIt();
+    void theFocusedControlIsFramedInYellow_data();
+    void theFocusedControlIsFramedInYellow();
 
 private:
     void finish(StelmarWindows &windows, Finish how);
@@ -765,6 +773,131 @@ void TestQuestionnaireWindow::tabOrder()
     // The five answers are one stop; the memo passes Tab on.
     windows.form2Button(u"Button1"_s)->setFocus();
     QCOMPARE(StelmarWindows::tabThrough(stops.size()), stops);
+}
+
+void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<int>("shownQuestion");
+    QTest::addColumn<QString>("typed");
+    const QList<QKeyCombination> threeThenEnter = {Qt::Key_3, Qt::Key_Return};
+    QTest::newRow("3 and Enter with the focus on далее answer option 3")
+        << u"Button1"_s << threeThenEnter << 3 << 3 << QString();
+    QTest::newRow("3 and Enter with the focus on an option answer option 3")
+        << u"RadioButton1"_s << threeThenEnter << 3 << 3 << QString();
+    QTest::newRow("5 on the keypad and keypad Enter with the focus on назад press назад")
+        << u"Button2"_s << QList<QKeyCombination>{Qt::KeypadModifier | Qt::Key_5, Qt::KeypadModifier | Qt::Key_Enter} << 0 << 1
+        << QString();
+    QTest::newRow("a digit with Ctrl checks nothing")
+        << u"Button1"_s << QList<QKeyCombination>{Qt::ControlModifier | Qt::Key_2} << 0 << 2 << QString();
+    QTest::newRow("6 is no option") << u"Button1"_s << QList<QKeyCombination>{Qt::Key_6} << 0 << 2 << QString();
+    QTest::newRow("in the memo a digit and Enter are text")
+        << u"Memo1"_s << threeThenEnter << 0 << 2 << u"3\n"_s;
+}
+
+void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
+{
+    QFETCH(QString, focus);
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, checked);
+    QFETCH(int, shownQuestion);
+    QFETCH(QString, typed);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(0); // on question 2, so that назад is there to press
+    windows.answer(0);
+    windows.click(windows.form2Button(u"Button2"_s));
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    QWidget *focused = windows.form2().findChild<QWidget *>(focus);
+    focused->setFocus();
+    windows.memo()->moveCursor(QTextCursor::End);
+    const QString before = windows.memo()->toPlainText();
+
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(shownQuestion).heading);
+    for (int option = 1; option <= 5; ++option) {
+        QCOMPARE(windows.form2Button(u"RadioButton"_s + QString::number(option))->isChecked(),
+                 option == checked);
+    }
+    if (shownQuestion == 3) {
+        // Question 2 answered with option 3, as a click and далее would.
+        StringTextBuffer expected(Characteristic::initialText());
+        Characteristic characteristic(expected);
+        Questionnaire questionnaire;
+        questionnaire.start(pupil, characteristic);
+        questionnaire.forward(Questionnaire::noOption);
+        questionnaire.forward(3);
+        QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    } else {
+        QCOMPARE(windows.memo()->toPlainText(), before + typed);
+    }
+}
+
+void TestQuestionnaireWindow::enterOnAFinishingButtonPressesIt()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.form2Button(u"Button3"_s)->setFocus();
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"keyboard.doc"_s)));
+
+    QTest::keyClick(windows.form2Button(u"Button3"_s), Qt::Key_Return);
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY(QFileInfo::exists(savePath(u"keyboard.doc"_s)));
+    QCOMPARE(windows.programEnded.count(), 1);
+}
+
+void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("далее") << u"Button1"_s;
+    QTest::newRow("an option") << u"RadioButton4"_s;
+    QTest::newRow("the memo") << u"Memo1"_s;
+    QTest::newRow("закрыть") << u"Button4"_s;
+}
+
+void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow()
+{
+    QFETCH(QString, focus);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    QWidget *control = windows.form2().findChild<QWidget *>(focus);
+    QApplication::focusWidget()->clearFocus();
+    QApplication::processEvents();
+    const QImage unfocused = windows.form2().grab().toImage();
+    control->setFocus();
+    QApplication::processEvents();
+
+    const QImage focused = windows.form2().grab().toImage();
+    const QRect area(control->mapTo(&windows.form2(), QPoint(0, 0)), control->size());
+    // Just outside the control, on each side: the mark's yellow, where the
+    // window showed something else before.
+    const QList<QPoint> around = {QPoint(area.center().x(), area.top() - 2), QPoint(area.center().x(), area.bottom() + 2),
+                                  QPoint(area.left() - 2, area.center().y()), QPoint(area.right() + 2, area.center().y())};
+    for (const QPoint &point : around) {
+        const QColor colour = focused.pixelColor(point);
+        QVERIFY2(colour.red() > 200 && colour.green() > 180 && colour.blue() < 80,
+                 qPrintable(u"%1,%2 is %3"_s.arg(point.x()).arg(point.y()).arg(colour.name())));
+        QVERIFY(unfocused.pixelColor(point) != colour);
+    }
+    // Nothing else of the window changed.
+    QImage outside = focused;
+    QImage before = unfocused;
+    const QRect mark = area.adjusted(-4, -4, 4, 4);
+    QPainter(&outside).fillRect(mark, Qt::black);
+    QPainter(&before).fillRect(mark, Qt::black);
+    QCOMPARE(outside, before);
 }
 
 QTEST_MAIN(TestQuestionnaireWindow)

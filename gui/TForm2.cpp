@@ -4,6 +4,7 @@
 #include "gui/DesignFont.h"
 #include "gui/FocusMark.h"
 #include "gui/QuestionnaireKeys.h"
+#include "gui/QuestionnaireLayout.h"
 #include "gui/NamedMessageBox.h"
 #include "ui_TForm2.h"
 
@@ -60,6 +61,11 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
         showOnOneLine(label, label->text());
 
     m_ui->Memo1->setPlainText(Characteristic::initialText());
+
+    // Designed at its smallest size: larger, the memo and the option texts grow.
+    m_layout = new QuestionnaireLayout(this, m_ui->Panel1, m_ui->Memo1, {m_ui->Button3, m_ui->Button4},
+                                       optionLabels(), m_ui->Label6);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     // One group, so that at most one answer is checked; its ids are the
     // option numbers the questionnaire expects.
@@ -243,13 +249,17 @@ void TForm2::endQuestionnaire()
 void TForm2::showQuestion()
 {
     showOnOneLine(m_ui->Label7, m_questionnaire.heading());
-    const std::array<QLabel *, QuestionnaireSize::optionCount> labels = {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
-                                                      m_ui->Label5};
+    const QList<QLabel *> labels = optionLabels();
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
-        showOnOneLine(labels[option - 1], m_questionnaire.OptionText(option));
+        m_layout->showOption(labels[option - 1], m_questionnaire.OptionText(option));
     showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
     m_ui->Button1->setEnabled(m_questionnaire.forwardEnabled());
     m_ui->Button2->setEnabled(m_questionnaire.backEnabled());
+}
+
+QList<QLabel *> TForm2::optionLabels() const
+{
+    return {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5};
 }
 
 void TForm2::showOnOneLine(QLabel *label, const QString &text)

@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QFileDialog;
 class QLabel;
+class QuestionnaireLayout;
 
 namespace Ui {
 class TForm2;
@@ -58,6 +59,7 @@ private:
 
     void showQuestion();
     void showOnOneLine(QLabel *label, const QString &text);
+    QList<QLabel *> optionLabels() const;
     int checkedOption() const;
     void clearOptions();
 
@@ -68,6 +70,7 @@ private:
     Questionnaire m_questionnaire;
     QButtonGroup *m_options = nullptr;
     QFileDialog *m_saveDialog = nullptr;
+    QuestionnaireLayout *m_layout = nullptr;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -104,7 +105,9 @@ private slots:
     void questionnaireStartsOnlyOnce();
     void unstorableCharactersOfferUtf8_data();
     void unstorableCharactersOfferUtf8();
-    void optionTextsStayOnOneLine();
+    void optionTextsAreReadWholeWithinTheWindow_data();
+    void optionTextsAreReadWholeWithinTheWindow();
+    void largerWindowGivesTheMemoTheRoom();
     void tabOrder_data();
     void tabOrder();
     void keysAnswerWithTheFocusAnywhereButTheMemo_data();
@@ -725,23 +728,108 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
     }
 }
 
-void TestQuestionnaireWindow::optionTextsStayOnOneLine()
+// Where every control but the option texts stands; for the heading and the
+// counter, which size themselves to their texts, where they start.
+QHash<QString, QRect> fixedControls(QWidget &window)
 {
+    QHash<QString, QRect> geometries;
+    for (QWidget *child : window.findChildren<QWidget *>()) {
+        static const QRegularExpression optionText(u"^Label[1-5]$"_s);
+        if (!child->objectName().isEmpty() && !optionText.match(child->objectName()).hasMatch()
+            && child->objectName() != u"focusMark"_s && child->parentWidget() == &window)
+            geometries.insert(child->objectName(), qobject_cast<QLabel *>(child)
+                                                       ? QRect(child->pos(), QSize())
+                                                       : child->geometry());
+    }
+    return geometries;
+}
+
+void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("at the design size") << QSize(779, 511);
+    QTest::newRow("made wider") << QSize(1000, 511);
+}
+
+void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
+{
+    QFETCH(QSize, size);
     StelmarWindows windows;
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    TForm2 &form2 = windows.form2();
+    form2.resize(size);
+    const QHash<QString, QRect> fixed = fixedControls(form2);
+    int wrapped = 0;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
-        for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label7"_s}) {
-            const QLabel *label = windows.form2Label(name);
-            const QString where = u"question %1, %2"_s.arg(question).arg(name);
-            QVERIFY2(!label->wordWrap(), qPrintable(where));
-            QVERIFY2(label->height() < 2 * label->fontMetrics().height(), qPrintable(where));
-            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(where));
-            // Past the window's edge the whole text is in the tooltip.
-            const bool cut = label->geometry().right() >= windows.form2().width();
-            QCOMPARE(label->toolTip(), cut ? label->text() : QString());
+        for (int option = 1; option <= 5; ++option) {
+            const QLabel *label = windows.form2Label(u"Label"_s + QString::number(option));
+            const QString where = u"question %1, option %2"_s.arg(question).arg(option);
+            const int oneLine = label->fontMetrics().horizontalAdvance(label->text());
+            const QWidget *next = windows.form2().findChild<QWidget *>(option < 5 ? u"Label"_s + QString::number(option + 1)
+                                                                                  : u"Label6"_s);
+            // Inside the window, above the next option, the whole text shown.
+            QVERIFY2(label->geometry().right() < form2.width(), qPrintable(where));
+            QVERIFY2(label->geometry().bottom() < next->y(), qPrintable(where));
+            QVERIFY2(label->toolTip().isEmpty(), qPrintable(where));
+            if (label->wordWrap()) {
+                ++wrapped;
+                QVERIFY2(oneLine > label->width(), qPrintable(where));
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(where));
+            } else {
+                QVERIFY2(label->height() < 2 * label->fontMetrics().height(), qPrintable(where));
+                QVERIFY2(label->width() >= oneLine, qPrintable(where));
+            }
+        }
+        QCOMPARE(fixedControls(form2), fixed);
+        if (question == 31) {
+            // The text the design cut at the window's edge.
+            const QLabel *memory = windows.form2Label(u"Label5"_s);
+            QVERIFY(memory->text().contains(u"допускает смысловые ошибки."_s));
+            QCOMPARE(memory->wordWrap(), size.width() == 779);
         }
         windows.answer(0);
     }
+    QVERIFY(size.width() == 779 ? wrapped > 0 : wrapped < 5);
+}
+
+void TestQuestionnaireWindow::largerWindowGivesTheMemoTheRoom()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    TForm2 &form2 = windows.form2();
+    for (int question = 1; question <= 30; ++question)
+        windows.answer(5);
+    QApplication::processEvents();
+    const QSize design(779, 511);
+    QCOMPARE(form2.size(), design);
+    QCOMPARE(form2.minimumSize(), design);
+    QVERIFY(form2.maximumSize().width() > 2000 && form2.maximumSize().height() > 2000);
+    const QHash<QString, QRect> atDesign = fixedControls(form2);
+    const QRect memoAtDesign = windows.memo()->geometry();
+    const QImage lookAtDesign = form2.grab().toImage();
+
+    form2.resize(design + QSize(300, 200));
+    QApplication::processEvents();
+
+    QCOMPARE(windows.memo()->geometry(), memoAtDesign.adjusted(0, 0, 300, 200));
+    const QHash<QString, QRect> larger = fixedControls(form2);
+    for (auto it = atDesign.cbegin(); it != atDesign.cend(); ++it) {
+        const QString &name = it.key();
+        QPoint moved(0, 200);
+        if (name == u"Button3"_s || name == u"Button4"_s)
+            moved = QPoint(300, 200);
+        if (name == u"Panel1"_s)
+            QCOMPARE(larger.value(name), it.value().adjusted(0, 0, 300, 200));
+        else
+            QCOMPARE(larger.value(name), it.value().translated(moved));
+    }
+    // The option on question 31 that wraps at the design size fits on one line.
+    QVERIFY(!windows.form2Label(u"Label5"_s)->wordWrap());
+
+    form2.resize(design);
+    QApplication::processEvents();
+    QCOMPARE(fixedControls(form2), atDesign);
+    QCOMPARE(form2.grab().toImage(), lookAtDesign);
 }
 
 void TestQuestionnaireWindow::tabOrder_data()

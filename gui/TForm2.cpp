@@ -2,7 +2,9 @@
 
 #include "common/FileBackups.h"
 #include "gui/DesignFont.h"
+#include "questionnaire/SaveFolder.h"
 #include "gui/FocusMark.h"
+#include "gui/MemoZoom.h"
 #include "gui/QuestionnaireKeys.h"
 #include "gui/QuestionnaireLayout.h"
 #include "gui/NamedMessageBox.h"
@@ -10,11 +12,9 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,12 +39,6 @@ QString describeCharacters(const QString &characters)
                      + QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
     }
     return described.join(u", "_s);
-}
-
-QString startFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -78,6 +72,7 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
         m_options->addButton(buttons[option - 1], option);
 
     new QuestionnaireKeys(this, m_options, m_ui->Button1);
+    new MemoZoom(m_ui->Memo1, this);
     new FocusMark(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -185,6 +180,9 @@ bool TForm2::saveOrGiveUp()
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
     }
+    // Only a convenience for the next pupil: the characteristic is saved
+    // whether or not the folder can be remembered.
+    SaveFolder().remember(path);
     return true;
 }
 
@@ -194,7 +192,7 @@ QFileDialog *TForm2::saveDialog()
     // which would otherwise slow down the program's start.
     if (m_saveDialog)
         return m_saveDialog;
-    m_saveDialog = new QFileDialog(this, u"характеристика"_s, startFolder(), u"text files (*.txt)"_s);
+    m_saveDialog = new QFileDialog(this, u"характеристика"_s, SaveFolder().start(), u"text files (*.txt)"_s);
     m_saveDialog->setObjectName(u"SaveDialog1"_s);
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setFileMode(QFileDialog::AnyFile);

@@ -8,6 +8,9 @@
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/StringTextBuffer.h"
+#include "gui/MemoZoom.h"
+#include "student/PreferencesFile.h"
+#include "student/SettingsFile.h"
 #include "questionnaire/Questionnaire.h"
 
 #include <QAbstractButton>
@@ -25,6 +28,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,6 +89,8 @@ private slots:
     void forwardOnlyWalkSavesWhatTheBatchToolWrites();
     void saveDialogOffersTheSuggestedName();
     void aFileThatCannotBeKeptIsNotReplaced();
+    void saveDialogOpensWhereTheLastSaveWent_data();
+    void saveDialogOpensWhereTheLastSaveWent();
     void backClearsTheChoiceAndTheAnswerIsGivenAgain();
     void theNewestLineStaysInView();
     void finishingRightAfterTheStart_data();
@@ -108,6 +114,8 @@ private slots:
     void optionTextsAreReadWholeWithinTheWindow_data();
     void optionTextsAreReadWholeWithinTheWindow();
     void largerWindowGivesTheMemoTheRoom();
+    void memoTextSizeChangesAndIsRemembered_data();
+    void memoTextSizeChangesAndIsRemembered();
     void tabOrder_data();
     void tabOrder();
     void keysAnswerWithTheFocusAnywhereButTheMemo_data();
@@ -268,6 +276,51 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     const QStringList versions = FileBackups().versionsOf(u"old.txt"_s);
     QCOMPARE(versions.size(), 1);
     QCOMPARE(TestFiles::readAll(versions.first()), "an older characteristic");
+}
+
+void TestQuestionnaireWindow::saveDialogOpensWhereTheLastSaveWent_data()
+{
+    QTest::addColumn<bool>("folderRemoved");
+    QTest::newRow("in the folder of the last save") << false;
+    QTest::newRow("in Documents when that folder is gone") << true;
+}
+
+void TestQuestionnaireWindow::saveDialogOpensWhereTheLastSaveWent()
+{
+    QFETCH(bool, folderRemoved);
+    const QString folder = savePath(u"7 в класс"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray settingsBeforeSaving;
+    {
+        StelmarWindows windows;
+        windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        settingsBeforeSaving = TestFiles::readAll(SettingsFile::defaultPath());
+        ModalAnswerer answerer;
+        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(folder + u"/Орлова.doc"_s));
+        windows.click(windows.form2Button(u"Button3"_s));
+        QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    }
+    // Remembered in a section of its own: FORM1's bytes are as they were.
+    const QByteArray settings = TestFiles::readAll(SettingsFile::defaultPath());
+    QVERIFY(settings.startsWith(settingsBeforeSaving));
+    QVERIFY(settings.contains("\r\n[SaveDialog]\r\nFolder="));
+    if (folderRemoved)
+        QVERIFY(QDir(folder).removeRecursively());
+
+    StelmarWindows nextRun;
+    nextRun.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    QString opened;
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
+        opened = qobject_cast<QFileDialog *>(modal)->directory().absolutePath();
+        ModalAnswerer::cancel()(modal);
+    });
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
+    nextRun.click(nextRun.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(opened, folderRemoved ? (QDir(documents).exists() ? documents : QDir::homePath()) : folder);
 }
 
 void TestQuestionnaireWindow::aFileThatCannotBeKeptIsNotReplaced()
@@ -830,6 +883,68 @@ void TestQuestionnaireWindow::largerWindowGivesTheMemoTheRoom()
     QApplication::processEvents();
     QCOMPARE(fixedControls(form2), atDesign);
     QCOMPARE(form2.grab().toImage(), lookAtDesign);
+}
+
+// A step of the teacher's on the memo's text size.
+struct Zoom
+{
+    QKeyCombination key = Qt::Key_unknown;
+    int wheel = 0;
+    QString focus = u"Memo1"_s;
+};
+Q_DECLARE_METATYPE(QList<Zoom>)
+
+void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered_data()
+{
+    QTest::addColumn<QList<Zoom>>("steps");
+    QTest::addColumn<int>("change");
+    const Zoom larger{Qt::ControlModifier | Qt::Key_Equal};
+    const Zoom smaller{Qt::ControlModifier | Qt::Key_Minus};
+    QTest::newRow("Ctrl+= twice in the memo") << QList<Zoom>{larger, larger} << 2;
+    QTest::newRow("Ctrl++ on the keypad with the focus on далее")
+        << QList<Zoom>{{Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus, 0, u"Button1"_s}} << 1;
+    QTest::newRow("Ctrl+− once") << QList<Zoom>{smaller} << -1;
+    QTest::newRow("Ctrl and the wheel turned up three notches, down one")
+        << QList<Zoom>{{Qt::Key_unknown, 120}, {Qt::Key_unknown, 120}, {Qt::Key_unknown, 120}, {Qt::Key_unknown, -120}}
+        << 2;
+    QTest::newRow("Ctrl+0 goes back to the design's size") << QList<Zoom>{larger, larger, {Qt::ControlModifier | Qt::Key_0}}
+                                                            << 0;
+    QTest::newRow("no smaller than the smallest") << QList<Zoom>(10, smaller) << MemoZoom::smallest - 8;
+}
+
+void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered()
+{
+    QFETCH(QList<Zoom>, steps);
+    QFETCH(int, change);
+    int designSize = 0;
+    QByteArray settingsBefore;
+    {
+        StelmarWindows windows;
+        windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        windows.answer(1);
+        settingsBefore = TestFiles::readAll(SettingsFile::defaultPath());
+        QPlainTextEdit *memo = windows.memo();
+        designSize = memo->font().pointSize();
+        const QString text = memo->toPlainText();
+        for (const Zoom &step : steps) {
+            QWidget *focus = windows.form2().findChild<QWidget *>(step.focus);
+            if (step.wheel != 0) {
+                QWheelEvent wheel(QPointF(20, 20), memo->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                                  QPoint(0, step.wheel), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(memo->viewport(), &wheel);
+            } else {
+                QTest::keyClick(focus, step.key.key(), step.key.keyboardModifiers());
+            }
+        }
+        QCOMPARE(memo->font().pointSize(), designSize + change);
+        QCOMPARE(memo->toPlainText(), text);
+    }
+    // The next run shows the memo at that size; FORM1 is as it was.
+    StelmarWindows nextRun;
+    nextRun.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QCOMPARE(nextRun.memo()->font().pointSize(), designSize + change);
+    QVERIFY(TestFiles::readAll(SettingsFile::defaultPath()).startsWith(settingsBefore));
+    QCOMPARE(PreferencesFile(MemoZoom::sectionName()).value(u"PointSize"_s).toInt(), designSize + change);
 }
 
 void TestQuestionnaireWindow::tabOrder_data()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,10 +42,16 @@ char16_t unitAt(const QByteArray &bytes, qsizetype offset, Encoding encoding)
 
 // CR and LF are single units in every encoding the file may have, never
 // part of a longer sequence, so lines can be cut apart as bytes.
+// The end of the whole code units: a UTF-16 file may end in half of one.
+qsizetype usableEnd(const QByteArray &bytes, Encoding encoding)
+{
+    return bytes.size() - qMax<qsizetype>(0, bytes.size() - IniSyntax::bomSize(encoding)) % unitSize(encoding);
+}
+
 QList<ByteLine> splitLines(const QByteArray &bytes, Encoding encoding)
 {
     const qsizetype unit = unitSize(encoding);
-    const qsizetype usable = bytes.size() - (bytes.size() - IniSyntax::bomSize(encoding)) % unit;
+    const qsizetype usable = usableEnd(bytes, encoding);
     QList<ByteLine> lines;
     qsizetype offset = IniSyntax::bomSize(encoding);
     while (offset < usable) {
@@ -115,7 +122,9 @@ QString unstored(const QString &value)
         if (character.unicode() >= 0x80)
             return value;
     }
-    return QUrl::fromPercentEncoding(value.toLatin1());
+    // A U+FEFF at the start is part of the value, not a byte-order mark.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArray::fromPercentEncoding(value.toLatin1()));
 }
 
 } // namespace
@@ -167,6 +176,10 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
     }
 
     const Encoding encoding = IniSyntax::detect(bytes);
+    // Whatever went after half a UTF-16 code unit would change how the
+    // text before it reads.
+    if (usableEnd(bytes, encoding) != bytes.size())
+        return refused(u"файл в кодировке UTF-16 обрывается на середине знака"_s);
     const QList<ByteLine> lines = splitLines(bytes, encoding);
     const SectionLines found = findSection(bytes, lines, encoding, m_section, key);
     // New lines end as the file's first line does.
@@ -184,14 +197,16 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
         const QByteArray end = line.end > line.textEnd ? QByteArray() : lineEnd;
         text.insert(line.end, end + keyLine + lineEnd);
     } else {
+        QByteArray section;
         if (!lines.isEmpty()) {
             const ByteLine &last = lines.last();
             if (last.end == last.textEnd)
-                text += lineEnd;
+                section += lineEnd;
             if (last.textEnd > last.start)
-                text += lineEnd;
+                section += lineEnd;
         }
-        text += IniSyntax::encodeLine(u'[' + m_section + u']', encoding) + lineEnd + keyLine + lineEnd;
+        section += IniSyntax::encodeLine(u'[' + m_section + u']', encoding) + lineEnd + keyLine + lineEnd;
+        text += section;
     }
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))

@@ -778,6 +778,8 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
         QVERIFY(windows.form2().isVisible());
         QVERIFY(QDir(m_folder->path()).isEmpty());
         QVERIFY(memo->toPlainText().contains(u"Любит рисовать 😀"_s));
+        // Back to editing, the signature lines are out until the next finishing.
+        QVERIFY(!memo->toPlainText().contains(u"Директор школы:"_s));
     }
 }
 

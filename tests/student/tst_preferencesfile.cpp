@@ -119,6 +119,7 @@ void TestPreferencesFile::valuesReadBackAsWritten_data()
                       "%D0%9C%D0%BE%D0%B8%20%D0%B4%D0%BE%D0%BA%D1%83%D0%BC%D0%B5%D0%BD%D1%82%D1%8B%20%F0%9F%98%80%20");
     QTest::newRow("quotes, percent and equals signs, a semicolon")
         << u"\"a\"=50%;b'"_s << QByteArray("Folder=%22a%22%3D50%25%3Bb%27");
+    QTest::newRow("a value that starts with U+FEFF keeps it") << u"\uFEFFx"_s << QByteArray("Folder=%EF%BB%BFx");
     QTest::newRow("an empty value") << QString() << QByteArray("Folder=");
 }
 
@@ -157,18 +158,20 @@ void TestPreferencesFile::theDataWindowsSectionAndThePreferencesKeepEachOther()
 void TestPreferencesFile::refusedWritesLeaveTheFile_data()
 {
     QTest::addColumn<QString>("section");
-    QTest::addColumn<bool>("folderInTheWay");
-    QTest::newRow("FORM1 belongs to the data window") << u"form1"_s << false;
-    QTest::newRow("a folder where the file should be") << u"Memo"_s << true;
+    QTest::addColumn<QByteArray>("before");
+    const QByteArray form1 = "[FORM1]\r\nEdit1Text=x\r\n";
+    QTest::newRow("FORM1 belongs to the data window") << u"form1"_s << form1;
+    QTest::newRow("a UTF-16 file that ends in half a code unit")
+        << u"Memo"_s << "\xFF\xFE" + utf16le(u"[FORM1]\r\nEdit1Text=Әлия"_s) + "\x04";
+    QTest::newRow("a folder where the file should be") << u"Memo"_s << QByteArray();
 }
 
 void TestPreferencesFile::refusedWritesLeaveTheFile()
 {
     QFETCH(QString, section);
-    QFETCH(bool, folderInTheWay);
-    const QByteArray before = "[FORM1]\r\nEdit1Text=x\r\n";
+    QFETCH(QByteArray, before);
     QVERIFY(QDir().mkpath(QFileInfo(path()).path()));
-    if (folderInTheWay)
+    if (before.isNull())
         QVERIFY(QDir().mkpath(path()));
     else
         QVERIFY(TestFiles::writeAll(path(), before));
@@ -177,7 +180,7 @@ void TestPreferencesFile::refusedWritesLeaveTheFile()
 
     QVERIFY(!written);
     QVERIFY2(written.errorText().contains(QDir::toNativeSeparators(path())), qPrintable(written.errorText()));
-    if (folderInTheWay)
+    if (before.isNull())
         QVERIFY(QFileInfo(path()).isDir());
     else
         QCOMPARE(TestFiles::readAll(path()), before);

@@ -1,5 +1,7 @@
 #include "gui/QuestionnaireLayout.h"
 
+#include "gui/FocusMark.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QLabel>
@@ -15,15 +17,35 @@ QuestionnaireLayout::QuestionnaireLayout(QWidget *window, QWidget *panel, QWidge
     , m_cornerControls(cornerControls)
     , m_optionLabels(optionLabels)
     , m_designSize(window->size())
+    , m_placedSize(window->size())
 {
-    for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        m_design.insert(child, child->geometry());
+    learnNewControls();
     m_design.insert(memo, memo->geometry());
     for (qsizetype i = 0; i < optionLabels.size(); ++i) {
         const QWidget *next = i + 1 < optionLabels.size() ? optionLabels.at(i + 1) : below;
         m_room.insert(optionLabels.at(i), next->y() - optionLabels.at(i)->y());
     }
     window->installEventFilter(this);
+}
+
+void QuestionnaireLayout::anchorToCorner(QWidget *control)
+{
+    if (!m_cornerControls.contains(control))
+        m_cornerControls.append(control);
+}
+
+void QuestionnaireLayout::learnNewControls()
+{
+    // A control is learnt where it was put for the size the window had
+    // until now. The focus mark places itself around the control it marks.
+    const QSize offset = m_placedSize - m_designSize;
+    for (QWidget *child : m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (m_design.contains(child) || qobject_cast<FocusMark *>(child) || child->isWindow())
+            continue;
+        const QPoint shift(m_cornerControls.contains(child) ? qMax(0, offset.width()) : 0, qMax(0, offset.height()));
+        m_design.insert(child, child->geometry().translated(-shift));
+        connect(child, &QObject::destroyed, this, [this, child] { m_design.remove(child); });
+    }
 }
 
 int QuestionnaireLayout::roomBelow(const QLabel *label) const
@@ -65,6 +87,7 @@ bool QuestionnaireLayout::eventFilter(QObject *watched, QEvent *event)
 
 void QuestionnaireLayout::place()
 {
+    learnNewControls();
     const int dx = qMax(0, m_window->width() - m_designSize.width());
     const int dy = qMax(0, m_window->height() - m_designSize.height());
     // A memo showing its newest lines goes on showing them at any size.
@@ -83,6 +106,7 @@ void QuestionnaireLayout::place()
     }
     if (atEnd)
         scrollBar->setValue(scrollBar->maximum());
+    m_placedSize = m_window->size();
     for (QLabel *label : m_optionLabels)
         fit(label);
 }

@@ -24,10 +24,16 @@ class QuestionnaireLayout : public QObject
 
 public:
     // Reads the design geometry of window's controls; call after the design
-    // is set up and before other controls are added. optionLabels are the
-    // five option texts, top to bottom; below is the control under the last.
+    // is set up. A control made later is taken where it stands at the design
+    // size and moves with the controls below the memo, unless it is anchored
+    // to the corner. optionLabels are the five option texts, top to bottom;
+    // below is the control under the last.
     QuestionnaireLayout(QWidget *window, QWidget *panel, QWidget *memo, const QList<QWidget *> &cornerControls,
                         const QList<QLabel *> &optionLabels, QWidget *below);
+
+    // control keeps its distance from the bottom right corner, as the
+    // finishing buttons do.
+    void anchorToCorner(QWidget *control);
 
     // Shows text in the option label, on one line if it fits, else wrapped.
     void showOption(QLabel *label, const QString &text);
@@ -43,6 +49,7 @@ protected:
 private:
     void place();
     void fit(QLabel *label);
+    void learnNewControls();
 
     QWidget *m_window;
     QWidget *m_panel;
@@ -50,6 +57,8 @@ private:
     QList<QWidget *> m_cornerControls;
     QList<QLabel *> m_optionLabels;
     QSize m_designSize;
+    // The size the controls were last placed for.
+    QSize m_placedSize;
     QHash<QWidget *, QRect> m_design;
     QHash<const QLabel *, int> m_room;
 };

@@ -2,12 +2,12 @@
 
 #include "common/FileBackups.h"
 #include "gui/DesignFont.h"
-#include "questionnaire/SaveFolder.h"
 #include "gui/FocusMark.h"
 #include "gui/MemoZoom.h"
+#include "gui/NamedMessageBox.h"
 #include "gui/QuestionnaireKeys.h"
 #include "gui/QuestionnaireLayout.h"
-#include "gui/NamedMessageBox.h"
+#include "questionnaire/SaveFolder.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
@@ -859,6 +860,11 @@ void TestQuestionnaireWindow::largerWindowGivesTheMemoTheRoom()
     QCOMPARE(form2.size(), design);
     QCOMPARE(form2.minimumSize(), design);
     QVERIFY(form2.maximumSize().width() > 2000 && form2.maximumSize().height() > 2000);
+    // A control another part of the program adds goes with those below the memo.
+    auto *added = new QPushButton(u"печать"_s, &form2);
+    added->setObjectName(u"addedLater"_s);
+    added->setGeometry(520, 480, 75, 25);
+    added->show();
     const QHash<QString, QRect> atDesign = fixedControls(form2);
     const QRect memoAtDesign = windows.memo()->geometry();
     const QImage lookAtDesign = form2.grab().toImage();

@@ -20,6 +20,7 @@ MemoZoom::MemoZoom(QPlainTextEdit *memo, QWidget *window, const PreferencesFile 
     : QObject(window)
     , m_memo(memo)
     , m_designPointSize(memo->font().pointSize())
+    , m_pointSize(m_designPointSize)
     , m_preferences(preferences)
 {
     m_storeTimer.setSingleShot(true);
@@ -29,6 +30,7 @@ MemoZoom::MemoZoom(QPlainTextEdit *memo, QWidget *window, const PreferencesFile 
     bool number = false;
     const int stored = m_preferences.value(pointSizeKey).toInt(&number);
     if (number && stored >= smallest && stored <= largest) {
+        m_pointSize = stored;
         QFont font = m_memo->font();
         font.setPointSize(stored);
         m_memo->setFont(font);
@@ -46,14 +48,15 @@ MemoZoom::~MemoZoom()
 
 int MemoZoom::pointSize() const
 {
-    return m_memo->font().pointSize();
+    return m_pointSize;
 }
 
 void MemoZoom::setPointSize(int pointSize)
 {
     pointSize = qBound(smallest, pointSize, largest);
-    if (pointSize == this->pointSize())
+    if (pointSize == m_pointSize || !m_memo)
         return;
+    m_pointSize = pointSize;
     QScrollBar *scrollBar = m_memo->verticalScrollBar();
     const bool atEnd = scrollBar->value() == scrollBar->maximum();
     QFont font = m_memo->font();
@@ -74,7 +77,7 @@ void MemoZoom::store()
 
 bool MemoZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched == m_memo->viewport()) {
+    if (event->type() == QEvent::Wheel && m_memo && watched == m_memo->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() == Qt::ControlModifier) {
             const int turn = wheel->angleDelta().y();

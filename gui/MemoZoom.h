@@ -3,9 +3,10 @@
 #include "student/PreferencesFile.h"
 
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
-class QPlainTextEdit;
 class QWidget;
 
 // The memo's text size, which the teacher changes with Ctrl and the mouse
@@ -34,8 +35,11 @@ protected:
 private:
     void store();
 
-    QPlainTextEdit *m_memo;
+    // The memo goes before this, with the window's other children; the size
+    // to store is kept here.
+    QPointer<QPlainTextEdit> m_memo;
     int m_designPointSize;
+    int m_pointSize;
     PreferencesFile m_preferences;
     // A turn of the wheel is many steps: the size is stored once it settles.
     QTimer m_storeTimer;

@@ -1,5 +1,6 @@
 #include "common/FileBackups.h"
 
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ private slots:
     void twoVersionsWithinOneSecondAreBothKept();
     void theSameBytesAreNotKeptTwice();
     void aFolderThatCannotBeMadeIsReported();
+    void aCopyCutShortLeavesNoHalfVersion();
 
 private:
     QString target(const QString &name) const;
@@ -179,6 +181,29 @@ void TestFileBackups::aFolderThatCannotBeMadeIsReported()
                  && kept.errorText().contains(QDir::toNativeSeparators(backups().folder())),
              qPrintable(kept.errorText()));
     QCOMPARE(TestFiles::readAll(path), "old");
+}
+
+void TestFileBackups::aCopyCutShortLeavesNoHalfVersion()
+{
+    if (!FileSizeLimit::isSupported())
+        QSKIP("this system has no file size limit to stop a write halfway");
+    const QString path = target(u"Орлова.doc"_s);
+    const QByteArray old(100000, 'x');
+    QVERIFY(TestFiles::writeAll(path, old));
+    QVERIFY(QDir().mkpath(backups().folder()));
+    Result kept = Result::success();
+    {
+        // As on a disk that fills up during the copy.
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        kept = backups().keep(path, morning);
+    }
+
+    QVERIFY(!kept);
+    QCOMPARE(TestFiles::readAll(path), old);
+    QVERIFY(backups().versionsOf(u"Орлова.doc"_s).isEmpty());
+    QCOMPARE(QDir(backups().folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestFileBackups)

@@ -72,6 +72,7 @@ Answers sameAnswer(int option)
 } // namespace
 
 Q_DECLARE_METATYPE(Finish)
+Q_DECLARE_METATYPE(StudentRecord)
 Q_DECLARE_METATYPE(StudentRecord::Sex)
 Q_DECLARE_METATYPE(StudentRecord::Style)
 Q_DECLARE_METATYPE(Answers)
@@ -803,15 +804,22 @@ QHash<QString, QRect> fixedControls(QWidget &window)
 void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("at the design size") << QSize(779, 511);
-    QTest::newRow("made wider") << QSize(1000, 511);
+    QTest::addColumn<StudentRecord>("pupil");
+    StudentRecord finishedBoy = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    finishedBoy.style = StudentRecord::Style::Finished;
+    QTest::newRow("a girl's draft at the design size")
+        << QSize(779, 511) << StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    QTest::newRow("a boy's finished text at the design size") << QSize(779, 511) << finishedBoy;
+    QTest::newRow("a girl's draft, the window made wider")
+        << QSize(1000, 511) << StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
 }
 
 void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
 {
     QFETCH(QSize, size);
+    QFETCH(StudentRecord, pupil);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(pupil);
     TForm2 &form2 = windows.form2();
     form2.resize(size);
     const QHash<QString, QRect> fixed = fixedControls(form2);

@@ -147,8 +147,9 @@ QString PreferencesFile::path() const
 
 QString PreferencesFile::value(const QString &key, const QString &fallback) const
 {
+    // A FIFO or a device in its place would hold the window up, or never end.
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return fallback;
     const QByteArray bytes = file.readAll();
     const Encoding encoding = IniSyntax::detect(bytes);
@@ -169,6 +170,8 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
     QByteArray bytes;
     QFile existing(m_path);
     if (existing.exists()) {
+        if (!QFileInfo(m_path).isFile())
+            return refused(u"на его месте не обычный файл"_s);
         if (!existing.open(QIODevice::ReadOnly))
             return refused(existing.errorString());
         bytes = existing.readAll();

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -164,6 +168,7 @@ void TestPreferencesFile::refusedWritesLeaveTheFile_data()
     QTest::newRow("a UTF-16 file that ends in half a code unit")
         << u"Memo"_s << "\xFF\xFE" + utf16le(u"[FORM1]\r\nEdit1Text=Әлия"_s) + "\x04";
     QTest::newRow("a folder where the file should be") << u"Memo"_s << QByteArray();
+    QTest::newRow("a FIFO where the file should be, neither read nor written") << u"Memo"_s << QByteArray("fifo");
 }
 
 void TestPreferencesFile::refusedWritesLeaveTheFile()
@@ -171,16 +176,30 @@ void TestPreferencesFile::refusedWritesLeaveTheFile()
     QFETCH(QString, section);
     QFETCH(QByteArray, before);
     QVERIFY(QDir().mkpath(QFileInfo(path()).path()));
-    if (before.isNull())
+    const bool fifo = before == "fifo";
+    if (fifo) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+#else
+        QSKIP("FIFOs are a Unix thing");
+#endif
+    } else if (before.isNull()) {
         QVERIFY(QDir().mkpath(path()));
-    else
+    } else {
         QVERIFY(TestFiles::writeAll(path(), before));
+    }
 
-    const Result written = PreferencesFile(section, path()).setValue(u"Edit1Text"_s, u"y"_s);
+    const PreferencesFile preferences(section, path());
+    const Result written = preferences.setValue(u"Edit1Text"_s, u"y"_s);
 
     QVERIFY(!written);
     QVERIFY2(written.errorText().contains(QDir::toNativeSeparators(path())), qPrintable(written.errorText()));
-    if (before.isNull())
+    if (fifo) {
+        // Read without waiting for a writer that never comes.
+        QCOMPARE(preferences.value(u"Edit1Text"_s, u"none"_s), u"none"_s);
+        QVERIFY(QFileInfo(path()).exists() && !QFileInfo(path()).isFile());
+    }
+    else if (before.isNull())
         QVERIFY(QFileInfo(path()).isDir());
     else
         QCOMPARE(TestFiles::readAll(path()), before);

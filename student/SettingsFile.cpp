@@ -192,18 +192,22 @@ QString SettingsFile::path() const
 
 QHash<QString, QString> SettingsFile::read() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return findSection(IniSyntax::decode(file.readAll()), form1()).values;
+    return findSection(IniSyntax::decode(readBytes()), form1()).values;
 }
 
 QHash<QString, QString> SettingsFile::readOptions() const
 {
+    return findSection(IniSyntax::decode(readBytes()), options()).values;
+}
+
+QByteArray SettingsFile::readBytes() const
+{
+    // Only a regular file is read: a FIFO in its place would hold the
+    // window up until something wrote to it, a device might never end.
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    return findSection(IniSyntax::decode(file.readAll()), options()).values;
+    return file.readAll();
 }
 
 const QString &SettingsFile::optionsSection()
@@ -240,6 +244,9 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     QString oldText;
     QFile existing(m_path);
     if (existing.exists()) {
+        // Opening a FIFO would wait for a writer that never comes.
+        if (!QFileInfo(m_path).isFile())
+            return refused(u"It is not a regular file"_s);
         if (!existing.open(QIODevice::ReadOnly))
             return refused(existing.errorString());
         oldText = IniSyntax::decode(existing.readAll());

@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QPainter>
 
+using namespace Qt::Literals::StringLiterals;
+
 FocusMark::FocusMark(QWidget *window)
     : QWidget(window)
 {
-    setObjectName(QStringLiteral("focusMark"));
+    setObjectName(u"focusMark"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

@@ -81,9 +81,8 @@ Result FileBackups::keep(const QString &path, const QDateTime &when) const
         return Result::success();
     const auto failed = [&](const QString &reason) {
         return Result::failure(u"Не удалось сохранить прежнюю версию файла "_s
-                               + QDir::toNativeSeparators(target.absoluteFilePath())
-                               + u" в папку резервных копий "_s + QDir::toNativeSeparators(m_folder) + u":\n"_s
-                               + reason);
+                               + QDir::toNativeSeparators(target.absoluteFilePath()) + u" в папку резервных копий "_s
+                               + QDir::toNativeSeparators(m_folder) + u":\n"_s + reason);
     };
 
     const QStringList versions = versionsOf(target.fileName());

@@ -102,7 +102,8 @@ void requirePreferencesKeepForm1(const SettingsFile &settings, const QHash<QStri
     const PreferencesFile preferences(u"Memo"_s, settings.path());
     const Result stored = preferences.setValue(u"PointSize"_s, preference);
     // Half a UTF-16 code unit at the end is the one refusal: nothing can follow it.
-    const bool utf16 = !bytes.startsWith("\xEF\xBB\xBF") && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    const bool utf16 =
+        !bytes.startsWith("\xEF\xBB\xBF") && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
     if (utf16 && bytes.size() % 2 != 0) {
         FuzzCheck::require(!stored, "a preference is not written after half a UTF-16 code unit", QString());
         return;

@@ -23,7 +23,8 @@ public:
 
     static QString sectionName();
 
-    MemoZoom(QPlainTextEdit *memo, QWidget *window, const PreferencesFile &preferences = PreferencesFile(sectionName()));
+    MemoZoom(QPlainTextEdit *memo, QWidget *window,
+             const PreferencesFile &preferences = PreferencesFile(sectionName()));
     ~MemoZoom() override;
 
     int pointSize() const;

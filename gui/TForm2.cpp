@@ -57,8 +57,8 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     m_ui->Memo1->setPlainText(Characteristic::initialText());
 
     // Designed at its smallest size: larger, the memo and the option texts grow.
-    m_layout = new QuestionnaireLayout(this, m_ui->Panel1, m_ui->Memo1, {m_ui->Button3, m_ui->Button4},
-                                       optionLabels(), m_ui->Label6);
+    m_layout = new QuestionnaireLayout(this, m_ui->Panel1, m_ui->Memo1, {m_ui->Button3, m_ui->Button4}, optionLabels(),
+                                       m_ui->Label6);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     // One group, so that at most one answer is checked; its ids are the

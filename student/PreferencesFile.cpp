@@ -160,8 +160,8 @@ QString PreferencesFile::value(const QString &key, const QString &fallback) cons
 Result PreferencesFile::setValue(const QString &key, const QString &value) const
 {
     const auto refused = [this](const QString &reason) {
-        return Result::failure(u"Не удалось записать настройки в файл "_s + QDir::toNativeSeparators(m_path)
-                               + u":\n"_s + reason);
+        return Result::failure(u"Не удалось записать настройки в файл "_s + QDir::toNativeSeparators(m_path) + u":\n"_s
+                               + reason);
     };
     if (m_section.compare(u"FORM1"_s, Qt::CaseInsensitive) == 0)
         return refused(u"раздел FORM1 принадлежит окну данных"_s);

@@ -202,8 +202,7 @@ void TestFileBackups::aCopyCutShortLeavesNoHalfVersion()
     QVERIFY(!kept);
     QCOMPARE(TestFiles::readAll(path), old);
     QVERIFY(backups().versionsOf(u"Орлова.doc"_s).isEmpty());
-    QCOMPARE(QDir(backups().folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList());
+    QCOMPARE(QDir(backups().folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestFileBackups)

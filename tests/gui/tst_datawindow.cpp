@@ -333,8 +333,10 @@ void TestDataWindow::breaksAndTabsBecomeBlanksAsTheyEnter()
     // What the characteristic uses is what the settings file remembers.
     QCOMPARE(windows.form1.studentRecord().Address, expected);
     QCOMPARE(SettingsFile().read().value(u"Edit7Text"_s), expected);
-    QVERIFY(windows.form2().findChild<QPlainTextEdit *>(u"Memo1"_s)->toPlainText().contains(
-        u"\nПроживающий по адресу: "_s + expected + u".\n"_s));
+    QVERIFY(windows.form2()
+                .findChild<QPlainTextEdit *>(u"Memo1"_s)
+                ->toPlainText()
+                .contains(u"\nПроживающий по адресу: "_s + expected + u".\n"_s));
 }
 
 void TestDataWindow::frameOffersNoMaximiseButton()

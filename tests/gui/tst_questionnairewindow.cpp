@@ -574,7 +574,8 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
     finish(windows, how);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QCOMPARE(TestFiles::readAll(savePath(u"later.txt"_s)), CharacteristicFile::encode(closed.text(), Encoding::Windows1251));
+    QCOMPARE(TestFiles::readAll(savePath(u"later.txt"_s)),
+             CharacteristicFile::encode(closed.text(), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
 }
 
@@ -602,8 +603,7 @@ void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures_
     QTest::addColumn<WayBack>("wayBack");
     QTest::newRow("a cancelled save, then Нет") << WayBack::CancelledSave;
     QTest::newRow("a save that failed") << WayBack::FailedSave;
-    QTest::newRow("text typed after the signatures keeps them where they are")
-        << WayBack::TypedAfterTheSignatures;
+    QTest::newRow("text typed after the signatures keeps them where they are") << WayBack::TypedAfterTheSignatures;
 }
 
 void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures()
@@ -646,8 +646,8 @@ void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures(
         Answers answers = sameAnswer(0);
         answers[0] = 1;
         answers[1] = 2;
-        QCOMPARE(bytes, CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers),
-                                                   Encoding::Windows1251));
+        QCOMPARE(bytes,
+                 CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
     }
 }
 
@@ -655,10 +655,8 @@ void TestQuestionnaireWindow::staysUnlessTheTeacherSaysYes_data()
 {
     QTest::addColumn<ModalAnswerer::Answer>("reply");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("Enter keeps the teacher on the questionnaire")
-        << ModalAnswerer::pressKey(Qt::Key_Return) << false;
-    QTest::newRow("Escape keeps the teacher on the questionnaire")
-        << ModalAnswerer::pressKey(Qt::Key_Escape) << false;
+    QTest::newRow("Enter keeps the teacher on the questionnaire") << ModalAnswerer::pressKey(Qt::Key_Return) << false;
+    QTest::newRow("Escape keeps the teacher on the questionnaire") << ModalAnswerer::pressKey(Qt::Key_Escape) << false;
     QTest::newRow("Да ends without saving") << ModalAnswerer::clickButton(QMessageBox::Yes) << true;
 }
 
@@ -686,10 +684,8 @@ void TestQuestionnaireWindow::undoLeavesTheProgramsLines_data()
     QTest::addColumn<QString>("typedBeforeTheAnswer");
     QTest::addColumn<QString>("typedAfterTheAnswer");
     QTest::newRow("nothing typed: the opening lines and the answer stay") << QString() << QString();
-    QTest::newRow("a word typed after the answer is undone")
-        << QString() << u"Дописано."_s;
-    QTest::newRow("a word typed before the answer stays with it")
-        << u"Своё."_s << QString();
+    QTest::newRow("a word typed after the answer is undone") << QString() << u"Дописано."_s;
+    QTest::newRow("a word typed before the answer stays with it") << u"Своё."_s << QString();
 }
 
 void TestQuestionnaireWindow::undoLeavesTheProgramsLines()
@@ -794,9 +790,8 @@ QHash<QString, QRect> fixedControls(QWidget &window)
         static const QRegularExpression optionText(u"^Label[1-5]$"_s);
         if (!child->objectName().isEmpty() && !optionText.match(child->objectName()).hasMatch()
             && child->objectName() != u"focusMark"_s && child->parentWidget() == &window)
-            geometries.insert(child->objectName(), qobject_cast<QLabel *>(child)
-                                                       ? QRect(child->pos(), QSize())
-                                                       : child->geometry());
+            geometries.insert(child->objectName(),
+                              qobject_cast<QLabel *>(child) ? QRect(child->pos(), QSize()) : child->geometry());
     }
     return geometries;
 }
@@ -829,8 +824,8 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
             const QLabel *label = windows.form2Label(u"Label"_s + QString::number(option));
             const QString where = u"question %1, option %2"_s.arg(question).arg(option);
             const int oneLine = label->fontMetrics().horizontalAdvance(label->text());
-            const QWidget *next = windows.form2().findChild<QWidget *>(option < 5 ? u"Label"_s + QString::number(option + 1)
-                                                                                  : u"Label6"_s);
+            const QWidget *next = windows.form2().findChild<QWidget *>(
+                option < 5 ? u"Label"_s + QString::number(option + 1) : u"Label6"_s);
             // Inside the window, above the next option, the whole text shown.
             QVERIFY2(label->geometry().right() < form2.width(), qPrintable(where));
             QVERIFY2(label->geometry().bottom() < next->y(), qPrintable(where));
@@ -923,8 +918,8 @@ void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered_data()
     QTest::newRow("Ctrl and the wheel turned up three notches, down one")
         << QList<Zoom>{{Qt::Key_unknown, 120}, {Qt::Key_unknown, 120}, {Qt::Key_unknown, 120}, {Qt::Key_unknown, -120}}
         << 2;
-    QTest::newRow("Ctrl+0 goes back to the design's size") << QList<Zoom>{larger, larger, {Qt::ControlModifier | Qt::Key_0}}
-                                                            << 0;
+    QTest::newRow("Ctrl+0 goes back to the design's size")
+        << QList<Zoom>{larger, larger, {Qt::ControlModifier | Qt::Key_0}} << 0;
     QTest::newRow("no smaller than the smallest") << QList<Zoom>(10, smaller) << MemoZoom::smallest - 8;
 }
 
@@ -1007,13 +1002,12 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo_data()
     QTest::newRow("3 and Enter with the focus on an option answer option 3")
         << u"RadioButton1"_s << threeThenEnter << 3 << 3 << QString();
     QTest::newRow("5 on the keypad and keypad Enter with the focus on назад press назад")
-        << u"Button2"_s << QList<QKeyCombination>{Qt::KeypadModifier | Qt::Key_5, Qt::KeypadModifier | Qt::Key_Enter} << 0 << 1
-        << QString();
+        << u"Button2"_s << QList<QKeyCombination>{Qt::KeypadModifier | Qt::Key_5, Qt::KeypadModifier | Qt::Key_Enter}
+        << 0 << 1 << QString();
     QTest::newRow("a digit with Ctrl checks nothing")
         << u"Button1"_s << QList<QKeyCombination>{Qt::ControlModifier | Qt::Key_2} << 0 << 2 << QString();
     QTest::newRow("6 is no option") << u"Button1"_s << QList<QKeyCombination>{Qt::Key_6} << 0 << 2 << QString();
-    QTest::newRow("in the memo a digit and Enter are text")
-        << u"Memo1"_s << threeThenEnter << 0 << 2 << u"3\n"_s;
+    QTest::newRow("in the memo a digit and Enter are text") << u"Memo1"_s << threeThenEnter << 0 << 2 << u"3\n"_s;
 }
 
 void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
@@ -1041,8 +1035,7 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
 
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(shownQuestion).heading);
     for (int option = 1; option <= 5; ++option) {
-        QCOMPARE(windows.form2Button(u"RadioButton"_s + QString::number(option))->isChecked(),
-                 option == checked);
+        QCOMPARE(windows.form2Button(u"RadioButton"_s + QString::number(option))->isChecked(), option == checked);
     }
     if (shownQuestion == 3) {
         // Question 2 answered with option 3, as a click and далее would.
@@ -1102,8 +1095,9 @@ void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow()
     const QRect area(control->mapTo(&windows.form2(), QPoint(0, 0)), control->size());
     // Just outside the control, on each side: the mark's yellow, where the
     // window showed something else before.
-    const QList<QPoint> around = {QPoint(area.center().x(), area.top() - 2), QPoint(area.center().x(), area.bottom() + 2),
-                                  QPoint(area.left() - 2, area.center().y()), QPoint(area.right() + 2, area.center().y())};
+    const QList<QPoint> around = {
+        QPoint(area.center().x(), area.top() - 2), QPoint(area.center().x(), area.bottom() + 2),
+        QPoint(area.left() - 2, area.center().y()), QPoint(area.right() + 2, area.center().y())};
     for (const QPoint &point : around) {
         const QColor colour = focused.pixelColor(point);
         QVERIFY2(colour.red() > 200 && colour.green() > 180 && colour.blue() < 80,

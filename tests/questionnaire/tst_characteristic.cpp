@@ -203,8 +203,7 @@ void TestCharacteristic::closingLinesComeOutWhileNothingFollowsThem_data()
         << u"Характеристика\n\nстрока\n"_s << QString() << true;
     QTest::newRow("text left on the last line before finishing stays")
         << u"Характеристика\n\nсвоё"_s << QString() << true;
-    QTest::newRow("typed after them: they stay where they are")
-        << u"Характеристика\n\n"_s << u"P.S."_s << false;
+    QTest::newRow("typed after them: they stay where they are") << u"Характеристика\n\n"_s << u"P.S."_s << false;
 }
 
 void TestCharacteristic::closingLinesComeOutWhileNothingFollowsThem()

@@ -71,8 +71,7 @@ void TestPreferencesFile::writingAValueChangesOnlyItsLine_data()
 
     QTest::newRow("no file yet: the file and the section are made")
         << QByteArray() << QByteArray("[Memo]\r\nPointSize=10\r\n");
-    QTest::newRow("after FORM1, the section follows a blank line")
-        << form1 << form1 + "\r\n[Memo]\r\nPointSize=10\r\n";
+    QTest::newRow("after FORM1, the section follows a blank line") << form1 << form1 + "\r\n[Memo]\r\nPointSize=10\r\n";
     QTest::newRow("LF line ends, no final break and a byte Windows-1251 leaves unassigned are kept")
         << "[FORM1]\nEdit1Text=" + cp1251(u"Лицей"_s) + "\x98\nEdit7Text=x"
         << "[FORM1]\nEdit1Text=" + cp1251(u"Лицей"_s) + "\x98\nEdit7Text=x\n\n[Memo]\nPointSize=10\n";
@@ -115,8 +114,8 @@ void TestPreferencesFile::valuesReadBackAsWritten_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("a plain path stays readable") << u"C:/Users/teacher/Documents"_s
-                                                 << QByteArray("Folder=C:/Users/teacher/Documents");
+    QTest::newRow("a plain path stays readable")
+        << u"C:/Users/teacher/Documents"_s << QByteArray("Folder=C:/Users/teacher/Documents");
     QTest::newRow("Cyrillic, blanks and an emoji in ASCII")
         << u" /home/учитель/Мои документы 😀 "_s
         << QByteArray("Folder=%20/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C/"
@@ -198,8 +197,7 @@ void TestPreferencesFile::refusedWritesLeaveTheFile()
         // Read without waiting for a writer that never comes.
         QCOMPARE(preferences.value(u"Edit1Text"_s, u"none"_s), u"none"_s);
         QVERIFY(QFileInfo(path()).exists() && !QFileInfo(path()).isFile());
-    }
-    else if (before.isNull())
+    } else if (before.isNull())
         QVERIFY(QFileInfo(path()).isDir());
     else
         QCOMPARE(TestFiles::readAll(path()), before);

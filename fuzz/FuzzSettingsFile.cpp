@@ -3,6 +3,7 @@
 // whatever the file held before.
 #include "FuzzCheck.h"
 
+#include "student/PreferencesFile.h"
 #include "student/SettingsFile.h"
 
 #include <QFile>
@@ -93,6 +94,33 @@ QHash<QString, QString> typedValues(const QByteArray &bytes)
     return values;
 }
 
+// A preference written beside FORM1 leaves what FORM1 holds as it was,
+// reads back as written, and written again changes no byte.
+void requirePreferencesKeepForm1(const SettingsFile &settings, const QHash<QString, QString> &found,
+                                 const QString &preference, const QByteArray &bytes)
+{
+    const PreferencesFile preferences(u"Memo"_s, settings.path());
+    const Result stored = preferences.setValue(u"PointSize"_s, preference);
+    // Half a UTF-16 code unit at the end is the one refusal: nothing can follow it.
+    const bool utf16 =
+        !bytes.startsWith("\xEF\xBB\xBF") && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    if (utf16 && bytes.size() % 2 != 0) {
+        FuzzCheck::require(!stored, "a preference is not written after half a UTF-16 code unit", QString());
+        return;
+    }
+    FuzzCheck::require(bool(stored), "a preference in a writable folder can be written", stored.errorText());
+    FuzzCheck::require(settings.read() == found, "a preference written leaves FORM1's values as they were",
+                       differences(found, settings.read()));
+    FuzzCheck::require(preferences.value(u"PointSize"_s) == preference, "a preference reads back as written",
+                       codeUnits(preferences.value(u"PointSize"_s)) + u" for "_s + codeUnits(preference));
+    QFile written(settings.path());
+    const QByteArray once = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    written.close();
+    preferences.setValue(u"PointSize"_s, preference);
+    FuzzCheck::require(written.open(QIODevice::ReadOnly) && written.readAll() == once,
+                       "the same preference written again changes no byte", QString());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -113,6 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FuzzCheck::require(isWellFormed(entry.value()), "a value read is well-formed text, without lone surrogates",
                            codeUnits(entry.value()));
     }
+
+    requirePreferencesKeepForm1(settings, found, typedValues(bytes).value(u"Edit7Text"_s), bytes);
+    if (!writeFile(path, bytes))
+        return 0;
 
     requireStoredAsRead(settings, found, "the values read, stored again, read back unchanged");
     if (!writeFile(path, bytes))

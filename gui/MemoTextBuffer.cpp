@@ -56,6 +56,7 @@ void MemoTextBuffer::append(const QString &text)
     QTextCursor cursor(m_memo.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+    startUndoAfresh();
     // The teacher sees the lines the program has just added.
     QScrollBar *scrollBar = m_memo.verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
@@ -64,4 +65,12 @@ void MemoTextBuffer::append(const QString &text)
 void MemoTextBuffer::chop(qsizetype count)
 {
     tailSelection(m_memo.document(), count).removeSelectedText();
+    startUndoAfresh();
+}
+
+void MemoTextBuffer::startUndoAfresh()
+{
+    // Ctrl+Z undoes the teacher's own edits, never what the program wrote:
+    // the questionnaire counts on its lines being there.
+    m_memo.document()->clearUndoRedoStacks();
 }

@@ -19,5 +19,7 @@ public:
     void chop(qsizetype count) override;
 
 private:
+    void startUndoAfresh();
+
     QPlainTextEdit &m_memo;
 };

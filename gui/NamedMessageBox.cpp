@@ -9,3 +9,12 @@ QMessageBox::StandardButton NamedMessageBox::show(QWidget *parent, QMessageBox::
     box.setObjectName(name);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
+
+bool NamedMessageBox::confirm(QWidget *parent, const QString &name, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, u"Стелмар"_s, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(name);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -10,4 +10,7 @@ public:
     static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &name,
                                             const QString &text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // A question answered "Да" or "Нет", where "Нет" is the safe answer:
+    // it is the default button and what Escape gives. True for "Да".
+    static bool confirm(QWidget *parent, const QString &name, const QString &text);
 };

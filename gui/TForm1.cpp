@@ -1,7 +1,10 @@
 #include "gui/TForm1.h"
 
 #include "gui/DesignFont.h"
+#include "gui/FocusMark.h"
 #include "gui/NamedMessageBox.h"
+#include "gui/OneLineValidator.h"
+#include "student/OneLineText.h"
 #include "student/SettingsFile.h"
 #include "ui_TForm1.h"
 
@@ -47,6 +50,14 @@ TForm1::TForm1(QWidget *parent)
             label->adjustSize();
     }
 
+    for (QLineEdit *edit : storedEdits())
+        OneLineValidator::install(edit);
+    // A fixed-size window: the frame offers no maximise button that would do nothing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    new FocusMark(this);
+
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
@@ -62,7 +73,7 @@ void TForm1::ReadParams()
     const SettingsFile settings;
     const QHash<QString, QString> stored = settings.read();
     for (QLineEdit *edit : storedEdits())
-        edit->setText(stored.value(settingsKey(edit), edit->text()));
+        edit->setText(OneLineText::from(stored.value(settingsKey(edit), edit->text())));
     m_ui->finishedTextBox->setChecked(settings.readOptions().value(SettingsFile::finishedTextKey()) == u"1"_s);
 }
 

@@ -1,21 +1,27 @@
 #include "gui/TForm2.h"
 
+#include "common/FileBackups.h"
 #include "gui/DesignFont.h"
+#include "gui/FocusMark.h"
 #include "gui/MemoChecks.h"
+#include "gui/MemoZoom.h"
 #include "gui/NamedMessageBox.h"
+#include "gui/QuestionnaireKeys.h"
+#include "gui/QuestionnaireLayout.h"
+#include "questionnaire/SaveFolder.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+const QString characteristicsFilter = u"характеристики (*.doc)"_s;
 
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
@@ -36,12 +42,6 @@ QString describeCharacters(const QString &characters)
     return described.join(u", "_s);
 }
 
-QString startFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
 } // namespace
 
 TForm2::TForm2(const StudentRecord &record, QWidget *parent)
@@ -57,6 +57,11 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
 
     m_ui->Memo1->setPlainText(Characteristic::initialText());
 
+    // Designed at its smallest size: larger, the memo and the option texts grow.
+    m_layout = new QuestionnaireLayout(this, m_ui->Panel1, m_ui->Memo1, {m_ui->Button3, m_ui->Button4}, optionLabels(),
+                                       m_ui->Label6);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
     // One group, so that at most one answer is checked; its ids are the
     // option numbers the questionnaire expects.
     m_options = new QButtonGroup(this);
@@ -66,6 +71,10 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
                                                              m_ui->RadioButton5};
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         m_options->addButton(buttons[option - 1], option);
+
+    new QuestionnaireKeys(this, m_options, m_ui->Button1);
+    new MemoZoom(m_ui->Memo1, this);
+    new FocusMark(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
@@ -143,9 +152,25 @@ void TForm2::Button4Click()
 bool TForm2::finish()
 {
     m_characteristic.appendClosingLines(m_record);
-    if (!m_checks->clearedForSaving())
-        return false;
+    if (m_checks->clearedForSaving() && saveOrGiveUp())
+        return true;
+    // Back to the questionnaire: the signature lines stay last, and go in
+    // again on the next finishing; but when the places list sent the
+    // teacher to a place among them (the date), they stay for her to fill.
+    if (!selectionInClosingLines())
+        m_characteristic.removeClosingLines();
+    return false;
+}
 
+bool TForm2::selectionInClosingLines() const
+{
+    const qsizetype closingStart = m_characteristic.closingLinesPosition();
+    return closingStart >= 0 && m_ui->Memo1->textCursor().selectionStart() >= closingStart
+           && m_ui->Memo1->textCursor().hasSelection();
+}
+
+bool TForm2::saveOrGiveUp()
+{
     auto encoding = CharacteristicFile::Encoding::Windows1251;
     if (!chooseEncoding(encoding)) {
         m_ui->Memo1->setFocus();
@@ -157,12 +182,22 @@ bool TForm2::finish()
     if (dialog->exec() != QDialog::Accepted)
         return confirmQuitWithoutSaving();
 
-    const Result saved = CharacteristicFile::save(dialog->selectedFiles().value(0),
-                                                  m_characteristic.text(), encoding);
+    const QString path = dialog->selectedFiles().value(0);
+    // Replaced without a question, as designed, but never lost.
+    const Result kept = FileBackups().keep(path);
+    if (!kept) {
+        NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
+                              kept.errorText() + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
+        return false;
+    }
+    const Result saved = CharacteristicFile::save(path, m_characteristic.text(), encoding);
     if (!saved) {
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
     }
+    // Only a convenience for the next pupil: the characteristic is saved
+    // whether or not the folder can be remembered.
+    SaveFolder().remember(path);
     return true;
 }
 
@@ -172,12 +207,16 @@ QFileDialog *TForm2::saveDialog()
     // which would otherwise slow down the program's start.
     if (m_saveDialog)
         return m_saveDialog;
-    m_saveDialog = new QFileDialog(this, u"характеристика"_s, startFolder(), u"text files (*.txt)"_s);
+    m_saveDialog = new QFileDialog(this, u"характеристика"_s, SaveFolder().start(), u"text files (*.txt)"_s);
     m_saveDialog->setObjectName(u"SaveDialog1"_s);
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setFileMode(QFileDialog::AnyFile);
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setDefaultSuffix(QString());
+    // The designed filter first; the characteristics' own .doc shown, so that
+    // a file about to be replaced can be seen.
+    m_saveDialog->setNameFilters({u"text files (*.txt)"_s, characteristicsFilter, u"все файлы (*)"_s});
+    m_saveDialog->selectNameFilter(characteristicsFilter);
     return m_saveDialog;
 }
 
@@ -210,10 +249,8 @@ bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)
 
 bool TForm2::confirmQuitWithoutSaving()
 {
-    return NamedMessageBox::show(this, QMessageBox::Question, u"quitWithoutSavingBox"_s,
-                       u"Характеристика не сохранена. Выйти без сохранения?"_s,
-                       QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s,
+                                    u"Характеристика не сохранена. Выйти без сохранения?"_s);
 }
 
 void TForm2::endQuestionnaire()
@@ -225,13 +262,17 @@ void TForm2::endQuestionnaire()
 void TForm2::showQuestion()
 {
     showOnOneLine(m_ui->Label7, m_questionnaire.heading());
-    const std::array<QLabel *, QuestionnaireSize::optionCount> labels = {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4,
-                                                      m_ui->Label5};
+    const QList<QLabel *> labels = optionLabels();
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
-        showOnOneLine(labels[option - 1], m_questionnaire.OptionText(option));
+        m_layout->showOption(labels[option - 1], m_questionnaire.OptionText(option));
     showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
     m_ui->Button1->setEnabled(m_questionnaire.forwardEnabled());
     m_ui->Button2->setEnabled(m_questionnaire.backEnabled());
+}
+
+QList<QLabel *> TForm2::optionLabels() const
+{
+    return {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5};
 }
 
 void TForm2::showOnOneLine(QLabel *label, const QString &text)

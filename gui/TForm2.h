@@ -13,6 +13,7 @@ class MemoChecks;
 class QButtonGroup;
 class QFileDialog;
 class QLabel;
+class QuestionnaireLayout;
 
 namespace Ui {
 class TForm2;
@@ -49,6 +50,10 @@ private:
     // What both finishing buttons and the frame's close button do; false
     // when the teacher stays on the questionnaire.
     bool finish();
+    bool selectionInClosingLines() const;
+    // The save itself, or the teacher's choice to end without it; false
+    // when the teacher stays.
+    bool saveOrGiveUp();
     QFileDialog *saveDialog();
     bool chooseEncoding(CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();
@@ -56,6 +61,7 @@ private:
 
     void showQuestion();
     void showOnOneLine(QLabel *label, const QString &text);
+    QList<QLabel *> optionLabels() const;
     int checkedOption() const;
     void clearOptions();
 
@@ -67,6 +73,7 @@ private:
     QButtonGroup *m_options = nullptr;
     QFileDialog *m_saveDialog = nullptr;
     MemoChecks *m_checks = nullptr;
+    QuestionnaireLayout *m_layout = nullptr;
     bool m_started = false;
     bool m_ended = false;
 };

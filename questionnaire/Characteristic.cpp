@@ -130,15 +130,32 @@ bool Characteristic::appendClosingLines(const StudentRecord &record)
 {
     if (m_closingAppended)
         return false;
-    appendLine(QString());
-    appendLine(u"Директор школы:        / "_s + record.Director + u" /"_s);
-    appendLine(u"Классный руководитель:        / "_s + record.Teacher + u" /"_s);
-    appendLine(u"дата __________"_s);
+    m_closingText = appendLine(QString());
+    m_closingText += appendLine(u"Директор школы:        / "_s + record.Director + u" /"_s);
+    m_closingText += appendLine(u"Классный руководитель:        / "_s + record.Teacher + u" /"_s);
+    m_closingText += appendLine(u"дата __________"_s);
     m_closingAppended = true;
+    return true;
+}
+
+bool Characteristic::removeClosingLines()
+{
+    if (!m_closingAppended || !removeAppended(m_closingText))
+        return false;
+    m_closingText.clear();
+    m_closingAppended = false;
     return true;
 }
 
 bool Characteristic::hasClosingLines() const
 {
     return m_closingAppended;
+}
+
+qsizetype Characteristic::closingLinesPosition() const
+{
+    if (!m_closingAppended || m_closingText.isEmpty() || m_buffer.length() < m_closingText.size()
+        || m_buffer.tail(m_closingText.size()) != m_closingText)
+        return -1;
+    return m_buffer.length() - m_closingText.size();
 }

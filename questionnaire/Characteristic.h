@@ -34,10 +34,20 @@ public:
     // The signature lines go in once; later calls add nothing and return false.
     bool appendClosingLines(const StudentRecord &record);
     bool hasClosingLines() const;
+    // Where the signature lines begin while the text still ends with them,
+    // else -1.
+    qsizetype closingLinesPosition() const;
+    // Takes the signature lines out again while the text still ends with
+    // exactly what they added, so that later answers go above them and the
+    // next finishing appends them anew. Text typed after them keeps them in
+    // place (and in once); returns whether they were taken out.
+    bool removeClosingLines();
 
 private:
     void appendFinishedOpeningLines(const StudentRecord &record);
 
     TextBuffer &m_buffer;
     bool m_closingAppended = false;
+    // What the signature lines added, while they can still be taken out.
+    QString m_closingText;
 };

@@ -1,24 +1,18 @@
 #include "student/SettingsFile.h"
 
 #include "common/AtomicFile.h"
-#include "common/Windows1251.h"
+#include "student/IniSyntax.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
-#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray utf16LeBom = QByteArrayLiteral("\xFF\xFE");
-const QByteArray utf16BeBom = QByteArrayLiteral("\xFE\xFF");
 
 // A section of the file and the keys of it that the program keeps.
 struct SectionKeys
@@ -37,48 +31,7 @@ SectionKeys options()
     return {SettingsFile::optionsSection(), SettingsFile::optionKeys()};
 }
 
-bool isAscii(const QByteArray &bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
-// A UTF-16 file may hold half of a surrogate pair, which no other encoding
-// can store; it becomes the replacement character, as a broken UTF-8
-// sequence does.
-QString withoutLoneSurrogates(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text.at(i);
-        if (character.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (character.isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
-QString decodeWithoutBom(const QByteArray &bytes, QStringConverter::Encoding encoding, qsizetype bomSize)
-{
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return withoutLoneSurrogates(decoder.decode(QByteArrayView(bytes).sliced(bomSize)));
-}
-
-// A byte-order mark says UTF-8 or UTF-16. Without one the file is
-// Windows-1251, as the Windows program wrote it, unless its non-ASCII bytes
-// form valid UTF-8: an editor may have saved it so, and Russian text in
-// Windows-1251 practically never forms valid UTF-8.
-QString decode(const QByteArray &bytes)
-{
-    if (bytes.startsWith(utf8Bom))
-        return decodeWithoutBom(bytes, QStringConverter::Utf8, utf8Bom.size());
-    if (bytes.startsWith(utf16LeBom))
-        return decodeWithoutBom(bytes, QStringConverter::Utf16LE, utf16LeBom.size());
-    if (bytes.startsWith(utf16BeBom))
-        return decodeWithoutBom(bytes, QStringConverter::Utf16BE, utf16BeBom.size());
-    if (!isAscii(bytes) && Windows1251::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return Windows1251::decode(bytes);
-}
+using IniLine = IniSyntax::Line;
 
 // Calls visit for every line of text, without its line end (CR LF, LF or a
 // lone CR), until visit returns false.
@@ -95,43 +48,6 @@ void forEachLine(QStringView text, const std::function<bool(QStringView)> &visit
         if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
             ++start;
     }
-}
-
-struct IniLine
-{
-    enum class Kind { Blank, Comment, Section, Key, Other };
-
-    Kind kind = Kind::Blank;
-    QStringView name;
-    QStringView value;
-};
-
-bool isQuote(QChar character)
-{
-    return character == u'"' || character == u'\'';
-}
-
-// The private-profile reader's rules: blanks around names and values do not
-// count, and one pair of like quotation marks around a whole value is taken off.
-IniLine parseLine(QStringView line)
-{
-    const QStringView content = line.trimmed();
-    if (content.isEmpty())
-        return {};
-    if (content.front() == u';')
-        return {IniLine::Kind::Comment, {}, {}};
-    if (content.front() == u'[') {
-        const qsizetype close = content.indexOf(u']');
-        const QStringView name = close < 0 ? content.sliced(1) : content.sliced(1, close - 1);
-        return {IniLine::Kind::Section, name.trimmed(), {}};
-    }
-    const qsizetype equals = content.indexOf(u'=');
-    if (equals < 0)
-        return {IniLine::Kind::Other, {}, {}};
-    QStringView value = content.sliced(equals + 1).trimmed();
-    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    return {IniLine::Kind::Key, content.first(equals).trimmed(), value};
 }
 
 qsizetype keyIndex(const QStringList &keys, QStringView name)
@@ -162,7 +78,7 @@ Form1Section findSection(QStringView text, const SectionKeys &wanted)
     qsizetype lineNumber = -1;
     forEachLine(text, [&](QStringView line) {
         ++lineNumber;
-        const IniLine parsed = parseLine(line);
+        const IniLine parsed = IniSyntax::parse(line);
         if (parsed.kind == IniLine::Kind::Section) {
             if (section.headerLine >= 0)
                 return false;
@@ -195,8 +111,8 @@ QString storedValue(const QString &value)
     stored.replace(u'\r', u' ');
     stored.replace(u'\n', u' ');
     if (!stored.isEmpty()
-        && (stored.front().isSpace() || isQuote(stored.front()) || stored.back().isSpace()
-            || isQuote(stored.back())))
+        && (stored.front().isSpace() || IniSyntax::isQuote(stored.front()) || stored.back().isSpace()
+            || IniSyntax::isQuote(stored.back())))
         return u'"' + stored + u'"';
     return stored;
 }
@@ -249,18 +165,6 @@ QString mergedText(QStringView oldText, const SectionKeys &wanted, const QHash<Q
     return text;
 }
 
-// Windows-1251 where it holds the text, as the Windows program wrote it.
-// Bytes that would also read as valid UTF-8 get the byte-order mark instead,
-// since without it the reader takes them for UTF-8.
-QByteArray encode(const QString &text)
-{
-    bool storable = false;
-    const QByteArray windowsBytes = Windows1251::encode(text, &storable);
-    if (storable && (isAscii(windowsBytes) || !Windows1251::isValidUtf8(windowsBytes)))
-        return windowsBytes;
-    return utf8Bom + text.toUtf8();
-}
-
 } // namespace
 
 QString SettingsFile::defaultPath()
@@ -288,18 +192,22 @@ QString SettingsFile::path() const
 
 QHash<QString, QString> SettingsFile::read() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return findSection(decode(file.readAll()), form1()).values;
+    return findSection(IniSyntax::decode(readBytes()), form1()).values;
 }
 
 QHash<QString, QString> SettingsFile::readOptions() const
 {
+    return findSection(IniSyntax::decode(readBytes()), options()).values;
+}
+
+QByteArray SettingsFile::readBytes() const
+{
+    // Only a regular file is read: a FIFO in its place would hold the
+    // window up until something wrote to it, a device might never end.
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    return findSection(decode(file.readAll()), options()).values;
+    return file.readAll();
 }
 
 const QString &SettingsFile::optionsSection()
@@ -336,9 +244,12 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     QString oldText;
     QFile existing(m_path);
     if (existing.exists()) {
+        // Opening a FIFO would wait for a writer that never comes.
+        if (!QFileInfo(m_path).isFile())
+            return refused(u"It is not a regular file"_s);
         if (!existing.open(QIODevice::ReadOnly))
             return refused(existing.errorString());
-        oldText = decode(existing.readAll());
+        oldText = IniSyntax::decode(existing.readAll());
         existing.close();
     }
 
@@ -349,7 +260,7 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     QString text = mergedText(oldText, form1(), values);
     if (optionValues)
         text = mergedText(text, options(), *optionValues);
-    const Result written = AtomicFile::write(m_path, encode(text));
+    const Result written = AtomicFile::write(m_path, IniSyntax::encode(text));
     if (!written)
         return refused(written.errorText());
     return Result::success();

@@ -47,5 +47,9 @@ public:
                  const std::optional<QHash<QString, QString>> &optionValues) const;
 
 private:
+    // The file's bytes, or none when it is missing, unreadable or not a
+    // regular file.
+    QByteArray readBytes() const;
+
     QString m_path;
 };

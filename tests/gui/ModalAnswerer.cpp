@@ -61,6 +61,14 @@ ModalAnswerer::Answer ModalAnswerer::cancel()
     };
 }
 
+ModalAnswerer::Answer ModalAnswerer::pressKey(Qt::Key key)
+{
+    return [key](QWidget *modal) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && modal->isAncestorOf(focused) ? focused : modal, key);
+    };
+}
+
 bool ModalAnswerer::allAnswered() const
 {
     return m_expected.isEmpty() && m_unexpected.isEmpty();

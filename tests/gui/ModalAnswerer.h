@@ -30,6 +30,8 @@ public:
     // Types path into the dialog's file name box and confirms it.
     static Answer saveAs(const QString &path);
     static Answer cancel();
+    // Presses key where the focus is in the modal, as on a keyboard.
+    static Answer pressKey(Qt::Key key);
 
     // Every expected modal came and was answered, and no other.
     bool allAnswered() const;

@@ -1,7 +1,7 @@
 // Draws both windows as a teacher sees them and writes them as PNG files
 // into the folder given on the command line: the data window on a first run,
-// the questionnaire of a girl on question 1 and on question 14, and the list
-// of places left with a slip typed into the memo.
+// the questionnaire of a girl on questions 1, 14 and 31, the list of places
+// left with a slip typed into the memo, and the questionnaire made larger.
 // tools/make-screenshots.sh runs it under Xvfb.
 
 #include "gui/MemoChecks.h"
@@ -89,5 +89,15 @@ int main(int argc, char *argv[])
                         &form2);
     places.show();
     ok = save(places, folder, u"places.png"_s) && ok;
+    places.hide();
+
+    // Question 31, whose fifth option wraps onto a second line.
+    for (int question = 14; question < 31; ++question)
+        click(form2, u"Button1"_s);
+    ok = save(form2, folder, u"form2-question31.png"_s) && ok;
+
+    // The window made larger: the memo shows more of the text.
+    form2.resize(1000, 720);
+    ok = save(form2, folder, u"form2-larger.png"_s) && ok;
     return ok ? 0 : 1;
 }

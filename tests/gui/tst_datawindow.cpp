@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -34,7 +36,12 @@ StudentRecord withoutSex(StudentRecord record)
     return record;
 }
 
+// How a text gets into a field.
+enum class Entry { Pasted, FromAnInputMethod, StoredInTheSettings };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 class TestDataWindow : public QObject
 {
@@ -54,6 +61,9 @@ private slots:
     void settingsAreLoadedOnlyWhenFirstShown();
     void tabOrder();
     void finishedTextIsOffUntilChosenAndRememberedInItsOwnSection();
+    void breaksAndTabsBecomeBlanksAsTheyEnter_data();
+    void breaksAndTabsBecomeBlanksAsTheyEnter();
+    void frameOffersNoMaximiseButton();
 };
 
 void TestDataWindow::initTestCase()
@@ -269,6 +279,76 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
     QCOMPARE(again.form1.studentRecord().style, StudentRecord::Style::Draft);
     QCOMPARE(SettingsFile().readOptions().value(SettingsFile::finishedTextKey()), u"0"_s);
     QVERIFY(again.memo()->toPlainText().contains(u" Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"_s));
+}
+
+void TestDataWindow::breaksAndTabsBecomeBlanksAsTheyEnter_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::newRow("an address pasted with Ctrl+V") << Entry::Pasted;
+    QTest::newRow("an address committed by an input method") << Entry::FromAnInputMethod;
+    QTest::newRow("an address read from a conf.ini edited by hand") << Entry::StoredInTheSettings;
+}
+
+void TestDataWindow::breaksAndTabsBecomeBlanksAsTheyEnter()
+{
+    QFETCH(Entry, entry);
+    const QString address = u"п. Лесной,\r\nул. Мира,\tд. 4"_s;
+    const QString oneLine = u"п. Лесной, ул. Мира, д. 4"_s;
+    if (entry == Entry::StoredInTheSettings) {
+        // The file's line ends part keys, so only a tab can be in a value.
+        QHash<QString, QString> stored;
+        stored.insert(u"Edit7Text"_s, u"п. Лесной, ул. Мира,\tд. 4"_s);
+        QVERIFY(SettingsFile().write(stored));
+    }
+    StelmarWindows windows;
+    windows.form1.show();
+    QLineEdit *field = windows.edit(u"Edit7"_s);
+    if (entry != Entry::StoredInTheSettings) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        StelmarWindows::typeText(field, u"д. "_s);
+    }
+    switch (entry) {
+    case Entry::Pasted:
+        QApplication::clipboard()->setText(address);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::FromAnInputMethod: {
+        QInputMethodEvent event;
+        event.setCommitString(address);
+        QApplication::sendEvent(field, &event);
+        break;
+    }
+    case Entry::StoredInTheSettings:
+        break;
+    }
+    const QString expected = entry == Entry::StoredInTheSettings ? oneLine : u"д. "_s + oneLine;
+    QCOMPARE(field->text(), expected);
+    if (entry != Entry::StoredInTheSettings)
+        QCOMPARE(field->cursorPosition(), expected.size());
+
+    windows.click(windows.form1Button(u"RadioButton1"_s));
+    windows.click(windows.form1Button(u"Button1"_s));
+    // What the characteristic uses is what the settings file remembers.
+    QCOMPARE(windows.form1.studentRecord().Address, expected);
+    QCOMPARE(SettingsFile().read().value(u"Edit7Text"_s), expected);
+    QVERIFY(windows.form2()
+                .findChild<QPlainTextEdit *>(u"Memo1"_s)
+                ->toPlainText()
+                .contains(u"\nПроживающий по адресу: "_s + expected + u".\n"_s));
+}
+
+void TestDataWindow::frameOffersNoMaximiseButton()
+{
+    StelmarWindows windows;
+    windows.form1.show();
+    const Qt::WindowFlags flags = windows.form1.windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(windows.form1.size(), QSize(635, 363));
+    QCOMPARE(windows.form1.minimumSize(), windows.form1.maximumSize());
 }
 
 QTEST_MAIN(TestDataWindow)

@@ -71,6 +71,8 @@ private slots:
     void init();
 
     void doneWithPlacesLeftListsThemAndSelectsTheChosenOne();
+    void goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem_data();
+    void goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem();
     void withNothingLeftSavingGoesStraightOn();
     void theListWhileEditingOffersNoSave();
     void unknownWordsAreUnderlinedAndCounted();
@@ -154,6 +156,47 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
     QCOMPARE(windows.programEnded.count(), 1);
     QVERIFY(TestFiles::readAll(savePath(u"left.txt"_s))
                 .contains(CharacteristicFile::encode(u"с 5 класса"_s, CharacteristicFile::Encoding::Windows1251)));
+}
+
+void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem_data()
+{
+    QTest::addColumn<QString>("placeText");
+    QTest::addColumn<bool>("signaturesStay");
+    QTest::newRow("a place above the signatures takes them out again") << u"«__»"_s << false;
+    QTest::newRow("the date among the signatures keeps them for the teacher to fill") << u"«__________»"_s
+                                                                                      << true;
+}
+
+void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem()
+{
+    QFETCH(QString, placeText);
+    QFETCH(bool, signaturesStay);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.answer(1);
+    const QString answered = windows.memo()->toPlainText();
+
+    ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, [&placeText](QWidget *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(u"placesList"_s);
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text().endsWith(placeText))
+                list->setCurrentRow(row);
+        }
+        dialog->findChild<QPushButton *>(goToPlace)->click();
+    });
+    windows.click(windows.form2Button(u"Button3"_s));
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+
+    const QTextCursor selected = windows.memo()->textCursor();
+    QCOMPARE(u'«' + selected.selectedText() + u'»', placeText);
+    const QString text = windows.memo()->toPlainText();
+    if (signaturesStay) {
+        QVERIFY(text.startsWith(answered));
+        QVERIFY(text.endsWith(u"дата __________\n"_s));
+    } else {
+        QCOMPARE(text, answered);
+    }
 }
 
 void TestMemoChecks::withNothingLeftSavingGoesStraightOn()

@@ -43,6 +43,8 @@ private slots:
     void finishedLine_data();
     void finishedLine();
     void closingLinesGoInOnce();
+    void closingLinesComeOutWhileNothingFollowsThem_data();
+    void closingLinesComeOutWhileNothingFollowsThem();
     void appendRule_data();
     void appendRule();
     void removeAppendedOnlyWhileTheTextEndsWithIt();
@@ -191,6 +193,43 @@ void TestCharacteristic::closingLinesGoInOnce()
     QVERIFY(!characteristic.appendClosingLines(record));
     QCOMPARE(buffer.text(), once);
     QVERIFY(characteristic.hasClosingLines());
+}
+
+void TestCharacteristic::closingLinesComeOutWhileNothingFollowsThem_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("nothing typed since: the text is as it was before them")
+        << u"Характеристика\n\nстрока\n"_s << QString() << true;
+    QTest::newRow("text left on the last line before finishing stays")
+        << u"Характеристика\n\nсвоё"_s << QString() << true;
+    QTest::newRow("typed after them: they stay where they are") << u"Характеристика\n\n"_s << u"P.S."_s << false;
+}
+
+void TestCharacteristic::closingLinesComeOutWhileNothingFollowsThem()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typedAfter);
+    QFETCH(bool, removed);
+    const StudentRecord record = fullRecord(StudentRecord::Sex::Girl);
+    StringTextBuffer buffer(before);
+    Characteristic characteristic(buffer);
+    QVERIFY(!characteristic.removeClosingLines());
+    QVERIFY(characteristic.appendClosingLines(record));
+    const QString closed = buffer.text() + typedAfter;
+    buffer.append(typedAfter);
+
+    QCOMPARE(characteristic.removeClosingLines(), removed);
+    QCOMPARE(buffer.text(), removed ? before : closed);
+    QCOMPARE(characteristic.hasClosingLines(), !removed);
+    // Taken out, they go in again on the next finishing; left in, never twice.
+    QCOMPARE(characteristic.appendClosingLines(record), removed);
+    QCOMPARE(buffer.text().count(u"Директор школы:"_s), 1);
+    if (removed)
+        QCOMPARE(buffer.text(), closed);
+    else
+        QVERIFY(!characteristic.removeClosingLines());
 }
 
 void TestCharacteristic::appendRule_data()

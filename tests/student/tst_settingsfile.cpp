@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
@@ -204,6 +208,18 @@ void TestSettingsFile::noFileGivesNothing()
     QTemporaryDir folder;
     QVERIFY(SettingsFile(folder.filePath(u"conf.ini"_s)).read().isEmpty());
     QVERIFY(SettingsFile(folder.path()).read().isEmpty());
+#ifdef Q_OS_UNIX
+    // A FIFO gives nothing at once, instead of waiting for a writer.
+    const QString fifo = folder.filePath(u"fifo.ini"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(SettingsFile(fifo).read().isEmpty());
+    QVERIFY(SettingsFile(fifo).readOptions().isEmpty());
+    // Nor is one written: it stays a FIFO, and the window says why.
+    const Result written = SettingsFile(fifo).write(Values{{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}});
+    QVERIFY(!written);
+    QVERIFY2(written.errorText().contains(QDir::toNativeSeparators(fifo)), qPrintable(written.errorText()));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+#endif
 }
 
 void TestSettingsFile::awkwardValuesComeBack_data()

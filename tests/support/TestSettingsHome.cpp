@@ -10,9 +10,10 @@ void TestSettingsHome::isolate()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     static QTemporaryDir home;
+    static QTemporaryDir data;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    // The teacher's word list lives under the data folder.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    // The teacher's word list and the backups live under the data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 #else
     QStandardPaths::setTestModeEnabled(true);
 #endif
@@ -20,9 +21,11 @@ void TestSettingsHome::isolate()
 
 void TestSettingsHome::removeAll()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (QFileInfo(folder).isDir())
-        QDir(folder).removeRecursively();
-    else
-        QFile::remove(folder);
+    for (const auto location : {QStandardPaths::AppConfigLocation, QStandardPaths::AppDataLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (QFileInfo(folder).isDir())
+            QDir(folder).removeRecursively();
+        else
+            QFile::remove(folder);
+    }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-// Points the application's configuration folder away from the user's own, so
-// that no test or tool run can read or replace a teacher's real conf.ini.
+// Points the application's configuration and data folders away from the
+// user's own, so that no test or tool run can read or replace a teacher's
+// real conf.ini or backups.
 class TestSettingsHome
 {
 public:
-    // A new, empty temporary folder where the system honours XDG_CONFIG_HOME;
-    // Qt's test locations elsewhere (call removeAll() there for an empty one).
+    // New, empty temporary folders where the system honours XDG_CONFIG_HOME
+    // and XDG_DATA_HOME; Qt's test locations elsewhere (call removeAll()
+    // there for empty ones).
     static void isolate();
-    // Removes the application's configuration folder, which isolate() has
-    // made the test's own.
+    // Removes the application's configuration and data folders, which
+    // isolate() has made the test's own.
     static void removeAll();
 };

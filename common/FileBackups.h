@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Earlier versions of the files the program replaces, kept in one folder
+// under the program's data location: "Name (2026-12-18 18-40-05).doc" for
+// "Name.doc", a bounded number of versions per file name, the oldest going
+// first. A teacher who saved over the wrong file gets it back by copying a
+// version out of the folder.
+class FileBackups
+{
+public:
+    static constexpr int defaultVersionsKept = 10;
+
+    // "backups" in the program's data location.
+    static QString defaultFolder();
+
+    explicit FileBackups(const QString &folder = defaultFolder(), int versionsKept = defaultVersionsKept);
+
+    QString folder() const;
+
+    // Copies the regular file at path into the folder before it is replaced,
+    // then drops the versions of its name beyond the bound. Nothing is kept
+    // when there is no regular file there (nothing to lose, or a device or
+    // FIFO that must not be read) or when the newest version already holds
+    // the same bytes. A failure means the file has not been kept.
+    Result keep(const QString &path, const QDateTime &when = QDateTime::currentDateTime()) const;
+
+    // The paths of the versions kept of fileName, newest first.
+    QStringList versionsOf(const QString &fileName) const;
+
+private:
+    QString m_folder;
+    int m_versionsKept;
+};

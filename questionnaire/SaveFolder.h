@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/Result.h"
+#include "student/PreferencesFile.h"
+
+#include <QString>
+
+// Where the save dialog opens: the folder of the last save, which conf.ini
+// remembers in a section of its own ("SaveDialog"), while it still exists;
+// otherwise the Documents folder, or the home folder where there is none.
+class SaveFolder
+{
+public:
+    explicit SaveFolder(const PreferencesFile &preferences = PreferencesFile(sectionName()));
+
+    static QString sectionName();
+
+    QString start() const;
+    // Remembers the folder of the file just saved at savedPath.
+    Result remember(const QString &savedPath) const;
+
+private:
+    PreferencesFile m_preferences;
+};

@@ -1,0 +1,31 @@
+#include "student/OneLineText.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString OneLineText::from(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        switch (character.unicode()) {
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            line += u' ';
+            break;
+        case u'\n':
+        case u'\t':
+        case u'\v':
+        case u'\f':
+        case 0x0085: // next line
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+            line += u' ';
+            break;
+        default:
+            line += character;
+        }
+    }
+    return line;
+}

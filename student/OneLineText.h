@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the data window's fields are one line each: they go into one
+// line of the characteristic and one line of the settings file. Whatever
+// would break or indent that line becomes a blank.
+class OneLineText
+{
+public:
+    // Each line break (CR LF counting as one, and the Unicode line and
+    // paragraph separators) and each tab becomes one blank.
+    static QString from(const QString &text);
+};

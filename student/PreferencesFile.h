@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/Result.h"
+#include "student/SettingsFile.h"
+
+#include <QString>
+
+// A section of conf.ini of the program's own, beside the data window's
+// FORM1: window preferences such as the memo's text size or the folder of
+// the last save. Writing a value changes only its own line (or adds it, and
+// the section, at the section's or the file's end): every other byte of the
+// file stays as it was, FORM1's above all, in the file's own encoding and
+// line ends.
+//
+// Values are stored in ASCII, with what is not printable ASCII (and '%')
+// percent-encoded as UTF-8, so that a value never changes the encoding the
+// file needs.
+class PreferencesFile
+{
+public:
+    explicit PreferencesFile(const QString &section, const QString &path = SettingsFile::defaultPath());
+
+    QString section() const;
+    QString path() const;
+
+    // The value stored under key, or fallback when there is none.
+    QString value(const QString &key, const QString &fallback = QString()) const;
+    // Stores value under key; the file is replaced as a whole or not at
+    // all, and its folder is made if missing. FORM1 is never written here.
+    Result setValue(const QString &key, const QString &value) const;
+
+private:
+    QString m_section;
+    QString m_path;
+};

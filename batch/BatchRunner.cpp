@@ -5,6 +5,7 @@
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
+#include "document/DocumentFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -20,19 +21,21 @@ QString linePrefix(int line)
     return u"line "_s + QString::number(line) + u": "_s;
 }
 
-QString withSuffix(const QString &fileName, int number)
+QString withSuffix(const QString &fileName, int number, DocumentFormat format)
 {
-    const QString extension = u".doc"_s;
+    const QString extension = DocumentFormats::extension(format);
     const QString stem = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
     return stem + u" ("_s + QString::number(number) + u')' + extension;
 }
 
 } // namespace
 
-BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir, StudentRecord::Style style)
+BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir, StudentRecord::Style style,
+                         DocumentFormat format)
     : m_classPath(classPath)
     , m_outputDir(outputDir)
     , m_style(style)
+    , m_format(format)
 {
 }
 
@@ -85,7 +88,7 @@ QString BatchRunner::freeFileName(const QString &suggested) const
     QString name = suggested;
     // Folded, because Windows and macOS folders do not tell case apart.
     for (int number = 2; m_writtenNames.contains(name.toCaseFolded()); ++number)
-        name = withSuffix(suggested, number);
+        name = withSuffix(suggested, number, m_format);
     return name;
 }
 
@@ -94,12 +97,14 @@ void BatchRunner::write(const ClassPupil &pupil)
     StudentRecord record = pupil.record;
     record.style = m_style;
     const QString text = CharacteristicComposer::compose(record, pupil.answers);
-    const QString suggested = Characteristic::suggestedFileName(pupil.record);
+    const QString suggested = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
     const QString fileName = freeFileName(suggested);
-    const QString unstorable = CharacteristicFile::unstorableCharacters(text);
+    // PDF and OpenDocument hold every character.
+    const QString unstorable =
+        m_format == DocumentFormat::Text ? CharacteristicFile::unstorableCharacters(text) : QString();
     const auto encoding = unstorable.isEmpty() ? CharacteristicFile::Encoding::Windows1251
                                                : CharacteristicFile::Encoding::Utf8WithBom;
-    const Result saved = CharacteristicFile::save(m_outputDir.filePath(fileName), text, encoding);
+    const Result saved = DocumentFile::save(m_outputDir.filePath(fileName), text, m_format, encoding);
     const QString prefix = linePrefix(pupil.line);
     if (!saved) {
         QString reason = saved.errorText();

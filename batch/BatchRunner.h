@@ -3,6 +3,7 @@
 #include "checks/PlaceContext.h"
 #include "common/Result.h"
 #include "student/StudentRecord.h"
+#include "document/DocumentFormat.h"
 
 #include <QDir>
 #include <QHash>
@@ -16,15 +17,19 @@ struct ClassPupil;
 
 // Writes the characteristic of every pupil of a class file into a folder,
 // each exactly as the program saves it after a walk through the
-// questionnaire with the pupil's answers and "готово".
+// questionnaire with the pupil's answers and "готово", in the format asked
+// for: the plain text under the suggested ".doc" name, or a PDF or an
+// OpenDocument file with that extension instead.
 class BatchRunner
 {
 public:
     // The values are the tool's exit statuses.
     enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
 
+    // PDF and OpenDocument need a QGuiApplication; plain text needs none.
     BatchRunner(const QString &classPath, const QString &outputDir,
-                StudentRecord::Style style = StudentRecord::Style::Draft);
+                StudentRecord::Style style = StudentRecord::Style::Draft,
+                DocumentFormat format = DocumentFormat::Text);
 
     // After writing, also list the places left in each file (blanks,
     // endings, other pupils' names, and unknown words when spellChecker is
@@ -57,6 +62,7 @@ private:
     QString m_classPath;
     QDir m_outputDir;
     StudentRecord::Style m_style = StudentRecord::Style::Draft;
+    DocumentFormat m_format = DocumentFormat::Text;
     Status m_status = Status::Failed;
     int m_written = 0;
     int m_skipped = 0;

@@ -3,7 +3,11 @@
 #include "checks/WordList.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <memory>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -13,12 +17,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const auto usage = u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"
+const auto usage = u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"
                    u"Writes the characteristic of every pupil of the class file CLASS.csv into the\n"
                    u"folder OUTDIR (created when missing), one file a pupil, named as the program\n"
                    u"suggests. With --finished the text is ready to sign: the name in the genitive\n"
-                   u"and every word agreeing with the pupil's sex. Exit status: 0 all written,\n"
-                   u"1 some pupils skipped, 2 nothing done.\n"
+                   u"and every word agreeing with the pupil's sex. --format txt (the default)\n"
+                   u"writes the plain Windows-1251 text under the suggested \".doc\" name; pdf and\n"
+                   u"odt write a PDF or an OpenDocument text laid out for printing, with \".pdf\"\n"
+                   u"or \".odt\" in place of \".doc\". Exit status: 0 all written, 1 some pupils\n"
+                   u"skipped, 2 nothing done.\n"
                    u"--places  then lists what is left to fill or check in each file written, one\n"
                    u"          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
                    u"          choice, undeclined-name, other-name, unknown-word.\n"_s;
@@ -40,11 +47,98 @@ void loadSpelling(SpellChecker &checker, QTextStream &err)
     checker.addWords(teachersWords.words());
 }
 
+
+struct Arguments
+{
+    bool help = false;
+    StudentRecord::Style style = StudentRecord::Style::Draft;
+    bool listsPlaces = false;
+    DocumentFormat format = DocumentFormat::Text;
+    QStringList paths;
+};
+
+// Empty when the arguments make no sense; the usage is then shown.
+std::optional<Arguments> parse(const QStringList &arguments)
+{
+    Arguments parsed;
+    if (arguments.size() == 1 && (arguments.first() == u"--help"_s || arguments.first() == u"-h"_s)) {
+        parsed.help = true;
+        return parsed;
+    }
+    bool optionsEnded = false;
+    bool formatGiven = false;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
+        // Options come before the paths.
+        if (optionsEnded || !parsed.paths.isEmpty() || !argument.startsWith(u'-') || argument == u"-"_s) {
+            parsed.paths += argument;
+            continue;
+        }
+        if (argument == u"--"_s) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == u"--finished"_s) {
+            parsed.style = StudentRecord::Style::Finished;
+            continue;
+        }
+        if (argument == u"--places"_s) {
+            parsed.listsPlaces = true;
+            continue;
+        }
+        QString value;
+        if (argument == u"--format"_s && index + 1 < arguments.size())
+            value = arguments.at(++index);
+        else if (argument.startsWith(u"--format="_s))
+            value = argument.mid(int(qstrlen("--format=")));
+        else
+            return std::nullopt;
+        const std::optional<DocumentFormat> format = DocumentFormats::fromName(value);
+        if (!format || formatGiven)
+            return std::nullopt;
+        parsed.format = *format;
+        formatGiven = true;
+    }
+    if (parsed.paths.size() != 2 || parsed.paths.at(0).isEmpty() || parsed.paths.at(1).isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+// Qt's notes about the platform it lays out on (no runtime folder on a
+// server, say) are no message for the user, whose output is the files and
+// the lines below; real failures still come through.
+QtMessageHandler qtHandler = nullptr;
+
+void quietNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtHandler)
+        qtHandler(type, context, message);
+}
+
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments += QString::fromLocal8Bit(argv[index]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // Plain text needs no more than Qt Core and so runs anywhere; the page
+    // layout of PDF and OpenDocument needs fonts, which Qt Gui gives on its
+    // offscreen platform, without a display.
+    const std::optional<Arguments> early = parse(rawArguments(argc, argv));
+    std::unique_ptr<QCoreApplication> application;
+    if (early && !early->help && early->format != DocumentFormat::Text) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtHandler = qInstallMessageHandler(quietNotes);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
 #ifdef Q_OS_WIN
     // The messages name pupils in Cyrillic; a Windows console shows them
     // only when told that they come as UTF-8.
@@ -53,33 +147,19 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() == 1 && (arguments.first() == u"--help"_s || arguments.first() == u"-h"_s)) {
+    const std::optional<Arguments> arguments = parse(QCoreApplication::arguments().mid(1));
+    if (arguments && arguments->help) {
         out << usage;
         return 0;
     }
-    auto style = StudentRecord::Style::Draft;
-    bool listsPlaces = false;
-    for (; !arguments.isEmpty(); arguments.removeFirst()) {
-        if (arguments.first() == u"--finished"_s)
-            style = StudentRecord::Style::Finished;
-        else if (arguments.first() == u"--places"_s)
-            listsPlaces = true;
-        else
-            break;
-    }
-    if (!arguments.isEmpty() && arguments.first() == u"--"_s)
-        arguments.removeFirst();
-    else if (!arguments.isEmpty() && arguments.first().startsWith(u'-') && arguments.first() != u"-"_s)
-        arguments.clear();
-    if (arguments.size() != 2 || arguments.at(0).isEmpty() || arguments.at(1).isEmpty()) {
+    if (!arguments) {
         err << usage;
         return int(BatchRunner::Status::Failed);
     }
 
-    BatchRunner runner(arguments.at(0), arguments.at(1), style);
+    BatchRunner runner(arguments->paths.at(0), arguments->paths.at(1), arguments->style, arguments->format);
     SpellChecker spellChecker;
-    if (listsPlaces) {
+    if (arguments->listsPlaces) {
         loadSpelling(spellChecker, err);
         runner.listPlaces(&spellChecker);
     }

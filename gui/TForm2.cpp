@@ -1,6 +1,8 @@
 #include "gui/TForm2.h"
 
 #include "common/FileBackups.h"
+#include "document/DocumentFile.h"
+#include "gui/CharacteristicPrinter.h"
 #include "gui/DesignFont.h"
 #include "gui/FocusMark.h"
 #include "gui/MemoChecks.h"
@@ -9,6 +11,7 @@
 #include "gui/QuestionnaireKeys.h"
 #include "gui/QuestionnaireLayout.h"
 #include "questionnaire/SaveFolder.h"
+#include "gui/SaveFormatFilters.h"
 #include "ui_TForm2.h"
 
 #include <QButtonGroup>
@@ -21,7 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString characteristicsFilter = u"характеристики (*.doc)"_s;
 
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
@@ -84,6 +86,9 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     // In the free stretch of the bottom row, between the questions counter
     // and "готово".
     m_checks = new MemoChecks(*m_ui->Memo1, m_memoBuffer, *this, QRect(450, 480, 160, 25));
+
+    m_printer = new CharacteristicPrinter(this);
+    connect(m_printer, &CharacteristicPrinter::printRequested, this, &TForm2::printCharacteristic);
 }
 
 TForm2::~TForm2() = default;
@@ -178,7 +183,7 @@ bool TForm2::saveOrGiveUp()
     }
 
     QFileDialog *dialog = saveDialog();
-    dialog->selectFile(Characteristic::suggestedFileName(m_record));
+    SaveFormatFilters::reset(dialog, Characteristic::suggestedFileName(m_record));
     if (dialog->exec() != QDialog::Accepted)
         return confirmQuitWithoutSaving();
 
@@ -190,7 +195,7 @@ bool TForm2::saveOrGiveUp()
                               kept.errorText() + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
         return false;
     }
-    const Result saved = CharacteristicFile::save(path, m_characteristic.text(), encoding);
+    const Result saved = DocumentFile::save(path, m_characteristic.text(), SaveFormatFilters::chosen(dialog), encoding);
     if (!saved) {
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
@@ -199,6 +204,22 @@ bool TForm2::saveOrGiveUp()
     // whether or not the folder can be remembered.
     SaveFolder().remember(path);
     return true;
+}
+
+void TForm2::printCharacteristic()
+{
+    if (!m_started || m_ended)
+        return;
+    m_characteristic.appendClosingLines(m_record);
+    if (m_checks->clearedForSaving()) {
+        const Result printed = m_printer->print(m_characteristic.text());
+        if (!printed)
+            NamedMessageBox::show(this, QMessageBox::Critical, u"printErrorBox"_s, printed.errorText());
+    }
+    // The questionnaire goes on: the signature lines stay last, as after a
+    // finishing that did not end it.
+    if (!selectionInClosingLines())
+        m_characteristic.removeClosingLines();
 }
 
 QFileDialog *TForm2::saveDialog()
@@ -213,10 +234,7 @@ QFileDialog *TForm2::saveDialog()
     m_saveDialog->setFileMode(QFileDialog::AnyFile);
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setDefaultSuffix(QString());
-    // The designed filter first; the characteristics' own .doc shown, so that
-    // a file about to be replaced can be seen.
-    m_saveDialog->setNameFilters({u"text files (*.txt)"_s, characteristicsFilter, u"все файлы (*)"_s});
-    m_saveDialog->selectNameFilter(characteristicsFilter);
+    SaveFormatFilters::addTo(m_saveDialog);
     return m_saveDialog;
 }
 

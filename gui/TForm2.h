@@ -10,6 +10,7 @@
 #include <memory>
 
 class MemoChecks;
+class CharacteristicPrinter;
 class QButtonGroup;
 class QFileDialog;
 class QLabel;
@@ -54,6 +55,9 @@ private:
     // The save itself, or the teacher's choice to end without it; false
     // when the teacher stays.
     bool saveOrGiveUp();
+    // The same closing lines and check, then the print preview; the
+    // questionnaire stays open, the signature lines last.
+    void printCharacteristic();
     QFileDialog *saveDialog();
     bool chooseEncoding(CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();
@@ -74,6 +78,7 @@ private:
     QFileDialog *m_saveDialog = nullptr;
     MemoChecks *m_checks = nullptr;
     QuestionnaireLayout *m_layout = nullptr;
+    CharacteristicPrinter *m_printer = nullptr;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -56,17 +56,21 @@ QByteArray CharacteristicFile::encode(const QString &text, Encoding encoding)
     return encodedBytes(withWindowsLineEnds(text), encoding, &storable);
 }
 
+QString CharacteristicFile::saveFailureText(const QString &path, const QString &reason)
+{
+    return u"Cannot create file "_s + QDir::toNativeSeparators(path) + u'\n' + reason;
+}
+
 Result CharacteristicFile::save(const QString &path, const QString &text, Encoding encoding)
 {
-    const QString failurePrefix = u"Cannot create file "_s + QDir::toNativeSeparators(path);
     const QString windowsText = withWindowsLineEnds(text);
     bool storable = false;
     const QByteArray bytes = encodedBytes(windowsText, encoding, &storable);
     if (!storable)
-        return Result::failure(failurePrefix + u"\nWindows-1251 cannot hold these characters: "_s
-                               + Windows1251::unstorableCharacters(windowsText));
+        return Result::failure(saveFailureText(path, u"Windows-1251 cannot hold these characters: "_s
+                                                         + Windows1251::unstorableCharacters(windowsText)));
     const Result written = AtomicFile::write(path, bytes);
     if (!written)
-        return Result::failure(failurePrefix + u'\n' + written.errorText());
+        return Result::failure(saveFailureText(path, written.errorText()));
     return Result::success();
 }

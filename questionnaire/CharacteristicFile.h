@@ -18,4 +18,6 @@ public:
     static QByteArray encode(const QString &text, Encoding encoding);
     // Replaces the file at path as a whole, or leaves it as it was.
     static Result save(const QString &path, const QString &text, Encoding encoding);
+    // What a failed save of the file at path says, with the reason.
+    static QString saveFailureText(const QString &path, const QString &reason);
 };

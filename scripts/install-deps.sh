@@ -34,10 +34,10 @@ for purpose in "${purposes[@]}"; do
             cmake ninja-build g++ pkg-config
             qt6-base-dev qt6-base-dev-tools libgl-dev
             libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
-            libnuspell-dev hunspell-ru
+            libnuspell-dev hunspell-ru fonts-liberation2
         )
         ;;
-    test) packages+=(xvfb xauth desktop-file-utils appstream) ;;
+    test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip) ;;
     analyse) packages+=(libbenchmark-dev clang libclang-rt-14-dev libhunspell-dev) ;;
     package) packages+=(dpkg-dev file) ;;
     esac

@@ -2,6 +2,7 @@
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
 
+#include "DocumentText.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -25,9 +26,11 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QStringList &arguments)
+ToolRun runTool(const QStringList &arguments,
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(STELMAR_BATCH_TOOL), arguments);
     ToolRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -153,6 +156,8 @@ private slots:
     void wrongArgumentsGetTheUsage();
     void helpIsNoError();
     void placesAreListedAfterWritingAndCounted();
+    void eachFormatWritesTheClassWithoutADisplay_data();
+    void eachFormatWritesTheClassWithoutADisplay();
 };
 
 void TestBatchTool::writesWhatTheProgramSaves_data()
@@ -359,6 +364,10 @@ void TestBatchTool::wrongArgumentsGetTheUsage_data()
     QTest::newRow("--finished with only the class file") << QStringList { u"--finished"_s, u"class.csv"_s };
     QTest::newRow("--finished after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--finished"_s };
     QTest::newRow("the places listed, but no OUTDIR") << QStringList { u"--places"_s, u"class.csv"_s };
+    QTest::newRow("an unknown format") << QStringList { u"--format"_s, u"doc"_s, u"class.csv"_s, u"out"_s };
+    QTest::newRow("a format without its name") << QStringList { u"--format"_s };
+    QTest::newRow("a format after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--format=pdf"_s };
+    QTest::newRow("two formats") << QStringList { u"--format=pdf"_s, u"--format=odt"_s, u"class.csv"_s, u"out"_s };
 }
 
 void TestBatchTool::wrongArgumentsGetTheUsage()
@@ -367,7 +376,7 @@ void TestBatchTool::wrongArgumentsGetTheUsage()
 
     const ToolRun run = runTool(arguments);
 
-    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
 }
@@ -376,11 +385,10 @@ void TestBatchTool::helpIsNoError()
 {
     const ToolRun run = runTool({ u"--help"_s });
 
-    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
 }
-
 
 void TestBatchTool::placesAreListedAfterWritingAndCounted()
 {
@@ -415,6 +423,68 @@ void TestBatchTool::placesAreListedAfterWritingAndCounted()
     }
     // "Обучается в данной школе с __ класса." in every file.
     QCOMPARE(filesWithTheGradeBlank.size(), 4);
+}
+
+void TestBatchTool::eachFormatWritesTheClassWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("plain text asked for by name") << QStringList { u"--format"_s, u"txt"_s } << u".doc"_s;
+    QTest::newRow("PDF") << QStringList { u"--format"_s, u"pdf"_s } << u".pdf"_s;
+    QTest::newRow("OpenDocument, with the name after an equals sign") << QStringList { u"--format=odt"_s } << u".odt"_s;
+}
+
+void TestBatchTool::eachFormatWritesTheClassWithoutADisplay()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, extension);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outDir = folder.filePath(u"out"_s);
+    QList<Pupil> pupils = samplePupils();
+    // Two pupils of one name: the second gets a number before the extension.
+    pupils.append(pupils.first());
+    QStringList rows;
+    for (const Pupil &each : pupils)
+        rows += row(each);
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+    // No display of any kind, as on a server.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+        environment.remove(variable);
+
+    const ToolRun run = runTool(options + QStringList { classPath, outDir }, environment);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, summary(5, 0, outDir));
+    const QString first = pupils.first().record.Surname + u'_' + pupils.first().record.FirstName + u'_'
+        + pupils.first().record.Patronymic;
+    QCOMPARE(run.err, u"line 6: "_s + first + extension + u" is already taken by line 2; written as "_s + first
+                 + u" (2)"_s + extension + u'\n');
+    for (const Pupil &each : samplePupils()) {
+        const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic;
+        const QString path = QDir(outDir).filePath(name + extension);
+        const QString text = CharacteristicComposer::compose(each.record, answers(each.answerCells));
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        if (extension == u".doc"_s) {
+            QCOMPARE(TestFiles::readAll(path), each.expectedFile());
+        } else if (extension == u".pdf"_s) {
+            const std::optional<QStringList> pages = DocumentText::pdfPages(path);
+            if (!pages)
+                QSKIP("pdftotext (poppler-utils) is not installed");
+            const std::optional<QString> missing = DocumentText::firstMissing(pages->join(u'\n'), lines);
+            QVERIFY2(!missing, qPrintable(name + u": "_s + missing.value_or(QString())));
+        } else {
+            const std::optional<QString> content = DocumentText::zipEntry(path, u"content.xml"_s);
+            if (!content)
+                QSKIP("unzip is not installed");
+            const std::optional<QString> missing =
+                DocumentText::firstMissing(DocumentText::odfParagraphs(*content).join(u'\n'), lines);
+            QVERIFY2(!missing, qPrintable(name + u": "_s + missing.value_or(QString())));
+        }
+    }
+    QCOMPARE(filesIn(outDir).size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

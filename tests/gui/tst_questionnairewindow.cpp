@@ -267,7 +267,9 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(title, u"характеристика"_s);
     QCOMPARE(suggested, u"Орлова_Мария_Игоревна.doc"_s);
-    QCOMPARE(filters, (QStringList{u"text files (*.txt)"_s, u"характеристики (*.doc)"_s, u"все файлы (*)"_s}));
+    QCOMPARE(filters, (QStringList{u"text files (*.txt)"_s, u"документ PDF (*.pdf)"_s,
+                                   u"документ OpenDocument (*.odt)"_s, u"характеристики (*.doc)"_s,
+                                   u"все файлы (*)"_s}));
     QCOMPARE(selectedFilter, u"характеристики (*.doc)"_s);
     QCOMPARE(suffix, QString());
     QCOMPARE(mode, QFileDialog::AcceptSave);

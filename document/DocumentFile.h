@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/Result.h"
+#include "document/DocumentFormat.h"
+#include "questionnaire/CharacteristicFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The characteristic saved in the format the teacher chose: the plain text
+// file as it has always been written, or the page layout as a PDF (fonts
+// embedded) or as OpenDocument text. Needs a QGuiApplication for PDF and
+// OpenDocument, which lay out text.
+class DocumentFile
+{
+public:
+    static QByteArray pdf(const QString &text);
+    static QByteArray openDocument(const QString &text);
+
+    // Replaces the file at path as a whole, or leaves it as it was; the
+    // errors are those of the plain text save. The encoding is the plain
+    // text's; the other formats hold every character.
+    static Result save(const QString &path, const QString &text, DocumentFormat format,
+                       CharacteristicFile::Encoding encoding = CharacteristicFile::Encoding::Windows1251);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QObject>
+#include <QString>
+
+class QPrinter;
+class QPushButton;
+class QWidget;
+
+// Printing from the questionnaire window: the "печать" button beside the
+// finishing buttons and Ctrl+P, and the print preview of the page layout.
+// Printing to a file writes the PDF whole or not at all, as saving does.
+class CharacteristicPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the button and the shortcut to window.
+    explicit CharacteristicPrinter(QWidget *window);
+
+    QPushButton *button() const;
+
+    // Shows the preview of text and prints it when the teacher says so;
+    // the error when printing failed. Cancelling is no error.
+    Result print(const QString &text);
+    // Paints text on printer, or writes it as a PDF when the printer prints
+    // to a file.
+    static Result printOn(QPrinter *printer, const QString &text);
+
+signals:
+    void printRequested();
+
+private:
+    QWidget *m_window;
+    QPushButton *m_button;
+};

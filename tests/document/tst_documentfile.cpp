@@ -1,0 +1,298 @@
+#include "document/DocumentFile.h"
+#include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicComposer.h"
+#include "questionnaire/StringTextBuffer.h"
+
+#include "DocumentText.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+StudentRecord girl()
+{
+    StudentRecord record;
+    record.School = u"МОУ СОШ № 3"_s;
+    record.Teacher = u"Белова Нина Сергеевна"_s;
+    record.Director = u"Громов А. И."_s;
+    record.Grade = u"7 в"_s;
+    record.BirthYear = u"2012"_s;
+    record.Address = u"п. Лесной, ул. Мира, д. 4"_s;
+    record.Surname = u"Орлова"_s;
+    record.FirstName = u"Мария"_s;
+    record.Patronymic = u"Игоревна"_s;
+    record.sex = StudentRecord::Sex::Girl;
+    return record;
+}
+
+QString composed(int option = 2)
+{
+    CharacteristicComposer::Answers answers;
+    answers.fill(option);
+    return CharacteristicComposer::compose(girl(), answers);
+}
+
+// A characteristic with count lines of body between the opening and the
+// signature lines.
+QString withBodyLines(int count)
+{
+    StringTextBuffer buffer(Characteristic::initialText());
+    Characteristic characteristic(buffer);
+    characteristic.appendOpeningLines(girl());
+    for (int line = 1; line <= count; ++line)
+        characteristic.appendLine(u"Строка "_s + QString::number(line) + u" о том, как ученица учится и дружит."_s);
+    characteristic.appendClosingLines(girl());
+    return characteristic.text();
+}
+
+QStringList linesOf(const QString &text)
+{
+    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The text of a PDF without the page numbers at the head of its pages.
+QString pdfBody(const QStringList &pages)
+{
+    QString body;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        QStringList lines = pages.at(page).split(u'\n');
+        while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+            lines.removeFirst();
+        if (page > 0 && !lines.isEmpty() && lines.first().trimmed() == QString::number(page + 1))
+            lines.removeFirst();
+        body += lines.join(u'\n') + u'\n';
+    }
+    return body;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DocumentFormat)
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void holdsEveryLineInOrder_data();
+    void holdsEveryLineInOrder();
+    void pagesAfterTheFirstAreNumbered();
+    void signatureLinesAlignAndStayWithTheText();
+    void fontsAreEmbedded();
+    void badPathsGiveTheErrorsOfTheTextSave_data();
+    void badPathsGiveTheErrorsOfTheTextSave();
+
+private:
+    QStringList pdfPagesOf(const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestDocumentFile::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+QStringList TestDocumentFile::pdfPagesOf(const QString &text)
+{
+    const QString path = m_folder->filePath(u"pages.pdf"_s);
+    const Result saved = DocumentFile::save(path, text, DocumentFormat::Pdf);
+    if (!saved)
+        return {u"not saved: "_s + saved.errorText()};
+    return DocumentText::pdfPages(path).value_or(QStringList());
+}
+
+void TestDocumentFile::holdsEveryLineInOrder_data()
+{
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QString>("text");
+
+    QString edited = composed(1);
+    // A line broken in two, words typed into another, one taken out, and
+    // a line typed at the very end without a line break after it.
+    edited.replace(u"хорошо, учится"_s, u"хорошо,\nучится"_s);
+    edited.replace(u"Проживающая по адресу:"_s, u"Проживающая (со слов матери) по адресу:"_s);
+    edited.remove(linesOf(edited).at(8) + u'\n');
+    edited += u"М. П."_s;
+
+    for (const DocumentFormat format : {DocumentFormat::Pdf, DocumentFormat::OpenDocument}) {
+        const QString name = format == DocumentFormat::Pdf ? u"PDF"_s : u"OpenDocument"_s;
+        QTest::addRow("%s: a whole questionnaire as composed", qPrintable(name)) << format << composed();
+        QTest::addRow("%s: a questionnaire the teacher edited by hand", qPrintable(name)) << format << edited;
+        QTest::addRow("%s: the signature lines only, with every field empty", qPrintable(name))
+            << format << u"Характеристика\n\n\nДиректор школы:        /  /\nКлассный руководитель:        /  /\n"
+                         u"дата __________\n"_s;
+        QTest::addRow("%s: characters beyond Windows-1251", qPrintable(name))
+            << format << composed() + u"Рост ≈ 150 см, ½ ставки, ǅ и ğ.\n"_s;
+    }
+}
+
+void TestDocumentFile::holdsEveryLineInOrder()
+{
+    QFETCH(DocumentFormat, format);
+    QFETCH(QString, text);
+    const QString path = m_folder->filePath(u"characteristic"_s + DocumentFormats::extension(format));
+
+    const Result saved = DocumentFile::save(path, text, format);
+
+    QVERIFY2(saved, qPrintable(saved.errorText()));
+    const QStringList lines = linesOf(text);
+    if (format == DocumentFormat::Pdf) {
+        QVERIFY(TestFiles::readAll(path).startsWith("%PDF-"));
+        const std::optional<QStringList> pages = DocumentText::pdfPages(path);
+        if (!pages)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const std::optional<QString> missing = DocumentText::firstMissing(pdfBody(*pages), lines);
+        QVERIFY2(!missing, qPrintable(u"missing or out of order: "_s + missing.value_or(QString())));
+    } else {
+        const std::optional<QStringList> entries = DocumentText::zipEntries(path);
+        if (!entries)
+            QSKIP("unzip is not installed");
+        QVERIFY2(entries->contains(u"content.xml"_s), qPrintable(entries->join(u' ')));
+        QCOMPARE(entries->value(0), u"mimetype"_s);
+        QCOMPARE(DocumentText::zipEntry(path, u"mimetype"_s).value_or(QString()),
+                 u"application/vnd.oasis.opendocument.text"_s);
+        const QStringList paragraphs =
+            DocumentText::odfParagraphs(DocumentText::zipEntry(path, u"content.xml"_s).value_or(QString()));
+        QCOMPARE(paragraphs.size(), lines.size());
+        for (qsizetype line = 0; line < lines.size(); ++line)
+            QCOMPARE(DocumentText::words(paragraphs.at(line)), DocumentText::words(lines.at(line)));
+    }
+}
+
+void TestDocumentFile::pagesAfterTheFirstAreNumbered()
+{
+    const QStringList pages = pdfPagesOf(withBodyLines(120));
+    if (pages.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+
+    QVERIFY2(pages.size() >= 3, qPrintable(pages.join(u"\n----\n")));
+    QCOMPARE(pages.first().trimmed().section(u'\n', 0, 0), u"Характеристика"_s);
+    for (qsizetype page = 1; page < pages.size(); ++page)
+        QCOMPARE(pages.at(page).trimmed().section(u'\n', 0, 0).trimmed(), QString::number(page + 1));
+}
+
+void TestDocumentFile::signatureLinesAlignAndStayWithTheText()
+{
+    // Every length from a third of a page to two and a half pages, so that
+    // the signature lines fall on every place of a page, the page's end too.
+    const QString path = m_folder->filePath(u"signatures.pdf"_s);
+    for (int count = 10; count <= 110; ++count) {
+        QVERIFY(DocumentFile::save(path, withBodyLines(count), DocumentFormat::Pdf));
+        const std::optional<QList<DocumentText::Word>> words = DocumentText::pdfWords(path);
+        if (!words)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString context = u"with "_s + QString::number(count) + u" lines of body"_s;
+
+        int lastPage = 0;
+        QList<DocumentText::Word> labels;
+        for (const DocumentText::Word &word : *words) {
+            lastPage = std::max(lastPage, word.page);
+            if (word.text == u"Директор"_s || word.text == u"Классный"_s || word.text == u"дата"_s)
+                labels.append(word);
+        }
+        QVERIFY2(labels.size() == 3, qPrintable(context));
+        QList<qreal> slashes;
+        for (const DocumentText::Word &label : labels) {
+            QVERIFY2(label.page == lastPage, qPrintable(context + u": "_s + label.text + u" is not on the last page"_s));
+            if (label.text == u"дата"_s)
+                continue;
+            // The first slash on the label's line.
+            qreal left = -1;
+            for (const DocumentText::Word &word : *words) {
+                if (word.page == label.page && word.text == u"/"_s && std::abs(word.top - label.top) < 2
+                    && (left < 0 || word.left < left))
+                    left = word.left;
+            }
+            QVERIFY2(left > label.left, qPrintable(context));
+            slashes.append(left);
+        }
+        QVERIFY2(std::abs(slashes.at(0) - slashes.at(1)) < 0.5, qPrintable(context));
+        // Some of the body is on the page the director signs.
+        const bool textAbove = std::any_of(words->begin(), words->end(), [&](const DocumentText::Word &word) {
+            return word.page == lastPage && word.text == u"Строка"_s;
+        });
+        QVERIFY2(textAbove, qPrintable(context));
+    }
+}
+
+void TestDocumentFile::fontsAreEmbedded()
+{
+    const QString path = m_folder->filePath(u"fonts.pdf"_s);
+    QVERIFY(DocumentFile::save(path, composed(), DocumentFormat::Pdf));
+    const std::optional<QStringList> fonts = DocumentText::pdfFonts(path);
+    if (!fonts)
+        QSKIP("pdffonts (poppler-utils) is not installed");
+
+    QVERIFY(!fonts->isEmpty());
+    for (const QString &font : *fonts) {
+        // name, type, encoding, then "emb sub uni" as yes or no.
+        const QStringList columns = font.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6 && columns.at(columns.size() - 5) == u"yes"_s, qPrintable(font));
+    }
+    QVERIFY2(fonts->first().contains(u"Serif"_s) || fonts->first().contains(u"Times"_s),
+             qPrintable(fonts->join(u'\n')));
+}
+
+void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave_data()
+{
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QString>("fault");
+    for (const DocumentFormat format : {DocumentFormat::Pdf, DocumentFormat::OpenDocument}) {
+        const QString name = format == DocumentFormat::Pdf ? u"PDF"_s : u"OpenDocument"_s;
+        QTest::addRow("%s into a folder that is not there", qPrintable(name)) << format << u"missing folder"_s;
+        QTest::addRow("%s onto a folder", qPrintable(name)) << format << u"folder"_s;
+        QTest::addRow("%s over a file in a read-only folder", qPrintable(name)) << format << u"read-only"_s;
+        QTest::addRow("%s onto a full device", qPrintable(name)) << format << u"full device"_s;
+    }
+}
+
+void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave()
+{
+    QFETCH(DocumentFormat, format);
+    QFETCH(QString, fault);
+    const QString folder = m_folder->filePath(u"class"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QString target = folder + u"/Орлова"_s + DocumentFormats::extension(format);
+    if (fault == u"missing folder"_s) {
+        target = folder + u"/gone/Орлова.pdf"_s;
+    } else if (fault == u"folder"_s) {
+        QVERIFY(QDir().mkpath(target));
+    } else if (fault == u"read-only"_s) {
+        if (TestFiles::runningAsRoot())
+            QSKIP("root writes into a folder whatever its permission bits");
+        QVERIFY(TestFiles::writeAll(target, "old contents"));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (fault == u"full device"_s) {
+        target = folder + u"/full"_s;
+        if (!TestFiles::makeFullDevice(target))
+            QSKIP("making a device needs Linux and root's rights");
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    const Result saved = DocumentFile::save(target, composed(), format);
+    const Result asText =
+        DocumentFile::save(target, composed(), DocumentFormat::Text, CharacteristicFile::Encoding::Windows1251);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!saved);
+    QVERIFY(!asText);
+    QCOMPARE(saved.errorText(), asText.errorText());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    if (fault == u"read-only"_s)
+        QCOMPARE(TestFiles::readAll(target), QByteArray("old contents"));
+}
+
+QTEST_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"

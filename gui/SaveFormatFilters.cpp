@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,15 +57,23 @@ void SaveFormatFilters::addTo(QFileDialog *dialog)
     for (const DocumentFormat format : formats)
         filters += filter(format);
     dialog->setNameFilters(filters << characteristicsFilter << allFilesFilter);
+    // Queued: the dialog itself puts the filter's own pattern (".txt") on
+    // the name when the filter changes, after telling of the change.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &selected) {
         const QString path = dialog->selectedFiles().value(0);
         if (path.isEmpty() || QFileInfo(path).isDir())
             return;
         const QString name = QFileInfo(path).fileName();
         const QString renamed = withExtension(name, formatOf(selected));
-        if (renamed != name)
-            dialog->selectFile(renamed);
-    });
+        if (renamed == name)
+            return;
+        // selectFile() leaves the name box alone while it has the focus,
+        // as it has when the filter is changed from the keyboard.
+        dialog->selectFile(renamed);
+        auto *nameBox = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (nameBox && nameBox->text() != renamed)
+            nameBox->setText(renamed);
+    }, Qt::QueuedConnection);
 }
 
 void SaveFormatFilters::reset(QFileDialog *dialog, const QString &suggestedTextName)

@@ -1,0 +1,243 @@
+#include "ModalAnswerer.h"
+#include "StelmarWindows.h"
+#include "DocumentText.h"
+#include "TestFiles.h"
+#include "TestSettingsHome.h"
+
+#include "document/DocumentFile.h"
+#include "questionnaire/StringTextBuffer.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList linesOf(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// What a reader of the saved file gets, or why it cannot be read here.
+std::optional<QString> readableText(const QString &path, DocumentFormat format)
+{
+    if (format == DocumentFormat::Pdf) {
+        const std::optional<QStringList> pages = DocumentText::pdfPages(path);
+        return pages ? std::optional<QString>(pages->join(u'\n')) : std::nullopt;
+    }
+    const std::optional<QString> content = DocumentText::zipEntry(path, u"content.xml"_s);
+    return content ? std::optional<QString>(DocumentText::odfParagraphs(*content).join(u'\n')) : std::nullopt;
+}
+
+// Prints from the preview to a PDF at path, as the teacher does by picking
+// "print to file" in the print dialog.
+ModalAnswerer::Answer printToFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        auto *pages = modal->findChild<QPrintPreviewWidget *>();
+        if (!preview || !pages)
+            return;
+        preview->printer()->setOutputFileName(path);
+        pages->print();
+        preview->accept();
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DocumentFormat)
+
+class TestPrintedCharacteristic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void theChosenFilterDecidesTheFormatAndTheExtension_data();
+    void theChosenFilterDecidesTheFormatAndTheExtension();
+    void printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire();
+    void thePreviewWritesNothing();
+    void printingToABadPathShowsTheErrorOfTheSave();
+    void thePrintButtonCoversNoDesignedControl();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestPrintedCharacteristic::initTestCase()
+{
+    StelmarWindows::useTestSettings();
+}
+
+void TestPrintedCharacteristic::init()
+{
+    TestSettingsHome::removeAll();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("text files, the designed filter: the plain text under .doc")
+        << 0 << DocumentFormat::Text << u".doc"_s;
+    QTest::newRow("OpenDocument, passing PDF on the way") << 2 << DocumentFormat::OpenDocument << u".odt"_s;
+    QTest::newRow("PDF") << 1 << DocumentFormat::Pdf << u".pdf"_s;
+    QTest::newRow("PDF, then back to text files") << -1 << DocumentFormat::Text << u".doc"_s;
+}
+
+void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
+{
+    QFETCH(int, filter);
+    QFETCH(DocumentFormat, format);
+    QFETCH(QString, extension);
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.answer(1);
+    windows.answer(2);
+    StelmarWindows::typeText(windows.memo(), u"Дописано учителем от руки."_s);
+
+    QString suggested;
+    QString path;
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
+        auto *types = modal->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        // Picked with the arrow keys, as the teacher does.
+        const QList<Qt::Key> keys = filter < 0 ? QList<Qt::Key>{Qt::Key_Down, Qt::Key_Up}
+                                               : QList<Qt::Key>(filter, Qt::Key_Down);
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(types, key);
+            QCoreApplication::processEvents();
+        }
+        suggested = modal->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
+        path = m_folder->filePath(suggested);
+        ModalAnswerer::saveAs(path)(modal);
+    });
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(suggested, u"Орлова_Мария_Игоревна"_s + extension);
+    QCOMPARE(windows.programEnded.count(), 1);
+    const QString memo = windows.memo()->toPlainText();
+    QVERIFY(memo.contains(u"Дописано учителем от руки."_s));
+    if (format == DocumentFormat::Text) {
+        QCOMPARE(TestFiles::readAll(path), CharacteristicFile::encode(memo, CharacteristicFile::Encoding::Windows1251));
+        return;
+    }
+    const std::optional<QString> text = readableText(path, format);
+    if (!text)
+        QSKIP("pdftotext or unzip is not installed");
+    const std::optional<QString> missing = DocumentText::firstMissing(*text, linesOf(memo));
+    QVERIFY2(!missing, qPrintable(u"missing: "_s + missing.value_or(QString())));
+}
+
+void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    windows.answer(3);
+    const QString answered = windows.memo()->toPlainText();
+    StringTextBuffer expected(answered);
+    Characteristic(expected).appendClosingLines(pupil);
+    const QString first = m_folder->filePath(u"first.pdf"_s);
+    const QString second = m_folder->filePath(u"second.pdf"_s);
+
+    ModalAnswerer answerer;
+    answerer.expect(u"printPreviewDialog"_s, printToFile(first));
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    answerer.expect(u"printPreviewDialog"_s, printToFile(second));
+    windows.click(windows.form2Button(u"printButton"_s));
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+
+    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    QVERIFY(windows.form2().isVisible());
+    QCOMPARE(windows.programEnded.count(), 0);
+    for (const QString &path : {first, second}) {
+        const std::optional<QString> text = readableText(path, DocumentFormat::Pdf);
+        if (!text)
+            QSKIP("pdftotext is not installed");
+        const std::optional<QString> missing = DocumentText::firstMissing(*text, linesOf(expected.text()));
+        QVERIFY2(!missing, qPrintable(path + u": missing "_s + missing.value_or(QString())));
+        QCOMPARE(text->count(u"Директор школы:"_s), 1);
+    }
+}
+
+void TestPrintedCharacteristic::thePreviewWritesNothing()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    const QString path = m_folder->filePath(u"not-printed.pdf"_s);
+
+    ModalAnswerer answerer;
+    answerer.expect(u"printPreviewDialog"_s, [&](QWidget *modal) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        preview->printer()->setOutputFileName(path);
+        // Redrawn for a printer that would print to a file, then closed.
+        modal->findChild<QPrintPreviewWidget *>()->updatePreview();
+        QCOMPARE(modal->findChild<QPrintPreviewWidget *>()->pageCount(), 1);
+        preview->reject();
+    });
+    windows.click(windows.form2Button(u"printButton"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    const QString unreachable = m_folder->filePath(u"gone/Орлова.pdf"_s);
+
+    ModalAnswerer answerer;
+    answerer.expect(u"printPreviewDialog"_s, printToFile(unreachable));
+    answerer.expect(u"printErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.click(windows.form2Button(u"printButton"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    const Result asText = CharacteristicFile::save(unreachable, windows.memo()->toPlainText(),
+                                                   CharacteristicFile::Encoding::Windows1251);
+    QVERIFY(!asText);
+    QCOMPARE(answerer.messages(), QStringList{asText.errorText()});
+    QVERIFY(windows.form2().isVisible());
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPrintedCharacteristic::thePrintButtonCoversNoDesignedControl()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QAbstractButton *print = windows.form2Button(u"printButton"_s);
+
+    QVERIFY(print->isVisible());
+    QCOMPARE(print->text(), u"печать"_s);
+    QVERIFY(windows.form2().rect().contains(print->geometry()));
+    const QList<QWidget *> designed = windows.form2().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *control : designed) {
+        if (control != print && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(print->geometry()), qPrintable(control->objectName()));
+    }
+    QCOMPARE(print->font(), windows.form2Button(u"Button3"_s)->font());
+}
+
+QTEST_MAIN(TestPrintedCharacteristic)
+#include "tst_printedcharacteristic.moc"

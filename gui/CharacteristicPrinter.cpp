@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,14 +48,17 @@ QPushButton *CharacteristicPrinter::button() const
     return m_button;
 }
 
-Result CharacteristicPrinter::print(const QString &text)
+Result CharacteristicPrinter::print(const QString &text, const QString &documentName)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(u"Характеристика"_s);
+    printer.setDocName(documentName);
     printer.setPageLayout(CharacteristicLayout::pageLayout());
     QPrintPreviewDialog preview(&printer, m_window);
     preview.setObjectName(u"printPreviewDialog"_s);
     preview.setWindowTitle(u"Печать характеристики"_s);
+    // Large enough to read the page.
+    if (const QScreen *screen = m_window->screen())
+        preview.resize(screen->availableGeometry().size() * 0.8);
     Result printed = Result::success();
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         printed = printOn(target, text);

@@ -23,8 +23,9 @@ public:
     QPushButton *button() const;
 
     // Shows the preview of text and prints it when the teacher says so;
-    // the error when printing failed. Cancelling is no error.
-    Result print(const QString &text);
+    // the error when printing failed. Cancelling is no error. The name is
+    // what a print queue shows and what printing to a file suggests.
+    Result print(const QString &text, const QString &documentName);
     // Paints text on printer, or writes it as a PDF when the printer prints
     // to a file.
     static Result printOn(QPrinter *printer, const QString &text);

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -212,7 +213,8 @@ void TForm2::printCharacteristic()
         return;
     m_characteristic.appendClosingLines(m_record);
     if (m_checks->clearedForSaving()) {
-        const Result printed = m_printer->print(m_characteristic.text());
+        const QString name = QFileInfo(Characteristic::suggestedFileName(m_record)).completeBaseName();
+        const Result printed = m_printer->print(m_characteristic.text(), name);
         if (!printed)
             NamedMessageBox::show(this, QMessageBox::Critical, u"printErrorBox"_s, printed.errorText());
     }

@@ -40,13 +40,15 @@ std::optional<QString> readableText(const QString &path, DocumentFormat format)
 
 // Prints from the preview to a PDF at path, as the teacher does by picking
 // "print to file" in the print dialog.
-ModalAnswerer::Answer printToFile(const QString &path)
+ModalAnswerer::Answer printToFile(const QString &path, QString *documentName = nullptr)
 {
-    return [path](QWidget *modal) {
+    return [path, documentName](QWidget *modal) {
         auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
         auto *pages = modal->findChild<QPrintPreviewWidget *>();
         if (!preview || !pages)
             return;
+        if (documentName)
+            *documentName = preview->printer()->docName();
         preview->printer()->setOutputFileName(path);
         pages->print();
         preview->accept();
@@ -157,8 +159,9 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
     const QString first = m_folder->filePath(u"first.pdf"_s);
     const QString second = m_folder->filePath(u"second.pdf"_s);
 
+    QString documentName;
     ModalAnswerer answerer;
-    answerer.expect(u"printPreviewDialog"_s, printToFile(first));
+    answerer.expect(u"printPreviewDialog"_s, printToFile(first, &documentName));
     windows.form2().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
     QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
@@ -168,6 +171,8 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
 
     QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    // What the print queue shows and printing to a file suggests.
+    QCOMPARE(documentName, u"Орлов_Пётр_Игоревич"_s);
     QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     for (const QString &path : {first, second}) {

@@ -101,6 +101,14 @@ CharacteristicLayout::CharacteristicLayout(const QString &text)
         --start;
     m_signatureStart = start == end ? m_lines.size() : start;
     m_signatureEnd = start == end ? m_lines.size() : end;
+    // The paragraph before the signatures goes with them.
+    m_keptFrom = m_signatureStart;
+    for (qsizetype line = m_signatureStart - 1; line > 0; --line) {
+        if (!m_lines.at(line).trimmed().isEmpty()) {
+            m_keptFrom = line;
+            break;
+        }
+    }
 }
 
 QPageLayout CharacteristicLayout::pageLayout()
@@ -176,6 +184,12 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
         const QString &text = m_lines.at(line);
         if (line > 0)
             cursor.insertBlock();
+        // For a word processor, which makes its own pages, these are marked
+        // to be kept together (written as keep-together); here lines that
+        // are not to be broken would not wrap, and keepSignaturesTogether()
+        // makes the pages instead.
+        QTextBlockFormat kept;
+        kept.setNonBreakableLines(!namedFamily.isEmpty() && line >= m_keptFrom && m_signatureStart < m_lines.size());
         // An empty line keeps the height of a line of the body face.
         cursor.setBlockCharFormat(plain);
         if (line == 0) {
@@ -184,9 +198,11 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
         } else if (line >= m_signatureStart && line < m_signatureEnd) {
             const QRegularExpressionMatch match = signaturePattern().match(text);
             cursor.setBlockFormat(signature);
+            cursor.mergeBlockFormat(kept);
             cursor.insertText(match.captured(1) + u'\t' + match.captured(2), plain);
         } else {
             cursor.setBlockFormat(line >= m_signatureEnd ? left : body);
+            cursor.mergeBlockFormat(kept);
             cursor.insertText(text, plain);
         }
     }

@@ -45,4 +45,5 @@ private:
     QStringList m_lines;
     qsizetype m_signatureStart = 0;
     qsizetype m_signatureEnd = 0;
+    qsizetype m_keptFrom = 0;
 };

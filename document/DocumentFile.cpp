@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "document/CharacteristicLayout.h"
+#include "document/OpenDocumentPages.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -32,7 +33,7 @@ QByteArray DocumentFile::openDocument(const QString &text)
     QTextDocumentWriter writer(&buffer, "odf");
     if (!writer.write(document.get()))
         return QByteArray();
-    return buffer.data();
+    return OpenDocumentPages::complete(buffer.data());
 }
 
 Result DocumentFile::save(const QString &path, const QString &text, DocumentFormat format,

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,6 +90,7 @@ private slots:
     void pagesAfterTheFirstAreNumbered();
     void signatureLinesAlignAndStayWithTheText();
     void fontsAreEmbedded();
+    void openDocumentCarriesThePageLayout();
     void badPathsGiveTheErrorsOfTheTextSave_data();
     void badPathsGiveTheErrorsOfTheTextSave();
 
@@ -243,6 +245,76 @@ void TestDocumentFile::fontsAreEmbedded()
     }
     QVERIFY2(fonts->first().contains(u"Serif"_s) || fonts->first().contains(u"Times"_s),
              qPrintable(fonts->join(u'\n')));
+}
+
+void TestDocumentFile::openDocumentCarriesThePageLayout()
+{
+    const QString path = m_folder->filePath(u"layout.odt"_s);
+    const QString text = composed();
+    QVERIFY(DocumentFile::save(path, text, DocumentFormat::OpenDocument));
+    const std::optional<QStringList> entries = DocumentText::zipEntries(path);
+    if (!entries)
+        QSKIP("unzip is not installed");
+
+    QCOMPARE(*entries, (QStringList{u"mimetype"_s, u"META-INF/manifest.xml"_s, u"content.xml"_s, u"styles.xml"_s}));
+    QVERIFY(DocumentText::zipEntry(path, u"META-INF/manifest.xml"_s)->contains(u"manifest:full-path=\"styles.xml\""_s));
+
+    // The master pages: the first without a number, which hands over to
+    // one with the page number in its header; both A4.
+    QXmlStreamReader styles(*DocumentText::zipEntry(path, u"styles.xml"_s));
+    QHash<QString, QString> nextMaster;
+    QStringList pageWidths;
+    QString numberedMaster;
+    QString master;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (!styles.isStartElement())
+            continue;
+        if (styles.name() == u"master-page"_s) {
+            master = styles.attributes().value(u"style:name"_s).toString();
+            nextMaster.insert(master, styles.attributes().value(u"style:next-style-name"_s).toString());
+        } else if (styles.name() == u"page-layout-properties"_s) {
+            pageWidths += styles.attributes().value(u"fo:page-width"_s).toString() + u'×'
+                          + styles.attributes().value(u"fo:page-height"_s).toString();
+        } else if (styles.name() == u"page-number"_s) {
+            numberedMaster = master;
+        }
+    }
+    QCOMPARE(pageWidths, (QStringList{u"21cm×29.7cm"_s, u"21cm×29.7cm"_s}));
+    QVERIFY(!numberedMaster.isEmpty());
+
+    // Paragraph styles by name, and the style of each paragraph in order.
+    QXmlStreamReader content(*DocumentText::zipEntry(path, u"content.xml"_s));
+    QHash<QString, QXmlStreamAttributes> paragraphStyles;
+    QHash<QString, QString> masterOf;
+    QStringList paragraphs;
+    QString style;
+    while (!content.atEnd()) {
+        content.readNext();
+        if (!content.isStartElement())
+            continue;
+        if (content.name() == u"style"_s) {
+            style = content.attributes().value(u"style:name"_s).toString();
+            masterOf.insert(style, content.attributes().value(u"style:master-page-name"_s).toString());
+        } else if (content.name() == u"paragraph-properties"_s) {
+            paragraphStyles.insert(style, content.attributes());
+        } else if (content.name() == u"p"_s) {
+            paragraphs += content.attributes().value(u"text:style-name"_s).toString();
+        }
+    }
+    const QStringList lines = linesOf(text);
+    QCOMPARE(paragraphs.size(), lines.size());
+    const QString firstMaster = masterOf.value(paragraphs.first());
+    QVERIFY(!firstMaster.isEmpty() && firstMaster != numberedMaster);
+    QCOMPARE(nextMaster.value(firstMaster), numberedMaster);
+    // From the last paragraph of the body on, each keeps with the next.
+    const qsizetype lead = lines.indexOf(u""_s, 2) - 1;
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        const bool kept = paragraphStyles.value(paragraphs.at(line)).value(u"fo:keep-with-next"_s) == u"always"_s;
+        QVERIFY2(kept == (line >= lead), qPrintable(QString::number(line) + u": "_s + lines.at(line)));
+    }
+    QCOMPARE(paragraphStyles.value(paragraphs.first()).value(u"fo:text-align"_s), u"center"_s);
+    QCOMPARE(paragraphStyles.value(paragraphs.at(3)).value(u"fo:text-align"_s), u"justify"_s);
 }
 
 void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave_data()

@@ -58,6 +58,16 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// The blanks the ready-made lines bring at their start and between their
+// pieces ("Анна  эмоционально") would show on paper as a ragged indent and
+// as gaps a justified line widens further: on the page each run is one
+// blank, and the indent starts the paragraph. The words stay as typed.
+QString asPrinted(const QString &line)
+{
+    static const QRegularExpression blanks(u"[ \t]+"_s);
+    return QString(line).replace(blanks, u" "_s).trimmed();
+}
+
 QTextBlockFormat paragraphFormat(Qt::Alignment alignment, qreal indent)
 {
     QTextBlockFormat format;
@@ -194,7 +204,7 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
         cursor.setBlockCharFormat(plain);
         if (line == 0) {
             cursor.setBlockFormat(paragraphFormat(Qt::AlignHCenter, 0));
-            cursor.insertText(text, characterFormat(font, true, namedFamily));
+            cursor.insertText(asPrinted(text), characterFormat(font, true, namedFamily));
         } else if (line >= m_signatureStart && line < m_signatureEnd) {
             const QRegularExpressionMatch match = signaturePattern().match(text);
             cursor.setBlockFormat(signature);
@@ -203,7 +213,7 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
         } else {
             cursor.setBlockFormat(line >= m_signatureEnd ? left : body);
             cursor.mergeBlockFormat(kept);
-            cursor.insertText(text, plain);
+            cursor.insertText(asPrinted(text), plain);
         }
     }
     return document;

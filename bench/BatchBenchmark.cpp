@@ -138,4 +138,52 @@ void writeFilesFloor(benchmark::State &state)
 }
 BENCHMARK(writeFilesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The class as PDFs, timed against the same class as plain text in the same
+// iteration, the order alternating; the text run is the counter "floor_us".
+void batchPdfProcess(benchmark::State &state)
+{
+    const BatchInput &input = batchInput();
+    if (!input.error.empty()) {
+        state.SkipWithError(input.error.c_str());
+        return;
+    }
+    const auto runTool = [&](const std::vector<std::string> &options, const std::string &output) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(input.classFile);
+        arguments.push_back(output);
+        return ChildProcess::run(STELMAR_BATCH_EXECUTABLE, arguments) == 0;
+    };
+    int run = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const std::string pdfOutput = input.freshFolder(++run);
+        const std::string textOutput = input.freshFolder(++run);
+        const bool textFirst = run % 4 == 2;
+        auto start = std::chrono::steady_clock::now();
+        bool written = true;
+        if (textFirst) {
+            written = runTool({}, textOutput);
+            floorSeconds += secondsSince(start);
+            start = std::chrono::steady_clock::now();
+        }
+        written = runTool({"--format", "pdf"}, pdfOutput) && written;
+        state.SetIterationTime(secondsSince(start));
+        if (!textFirst) {
+            start = std::chrono::steady_clock::now();
+            written = runTool({}, textOutput) && written;
+            floorSeconds += secondsSince(start);
+        }
+        const QDir pdfs(QString::fromStdString(pdfOutput));
+        if (!written || pdfs.entryList({u"*.pdf"_s}, QDir::Files).size() != qsizetype(input.expected.size())
+            || !writtenFilesMatch(textOutput, input.expected)) {
+            state.SkipWithError("stelmar-batch did not write the class's files");
+            break;
+        }
+        QDir(QString::fromStdString(pdfOutput)).removeRecursively();
+        QDir(QString::fromStdString(textOutput)).removeRecursively();
+    }
+    state.counters["floor_us"] = benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(batchPdfProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -37,6 +37,12 @@ const QList<Figure> &figures()
         {u"The same and saved to a file (CPU)"_s, u"composeAndSave"_s, {}, Clock::Cpu, 1000},
         {u"Batch tool, 1,000 pupils, whole process / fopen-fwrite-fclose loop"_s, u"batchProcess"_s,
          u"writeFilesFloor"_s, Clock::Real, 3},
+        {u"One characteristic of 45 lines saved as PDF / as plain text, in the same iterations"_s,
+         u"pdfOf45Lines"_s, u"pdfOf45Lines:floor"_s, Clock::Real, 0},
+        {u"The same as OpenDocument / as plain text"_s, u"openDocumentOf45Lines"_s,
+         u"openDocumentOf45Lines:floor"_s, Clock::Real, 0},
+        {u"Batch tool, 1,000 pupils as PDF / as plain text, in the same iterations"_s, u"batchPdfProcess"_s,
+         u"batchPdfProcess:floor"_s, Clock::Real, 0},
         {u"Memo: 10,000 appended lines / 1,000 appended lines"_s, u"memoAppend/10000"_s,
          u"memoAppend/1000"_s, Clock::Cpu, 12},
         {u"Typing a letter and taking it out, in a 10,000-line memo / in a 10-line memo"_s, u"memoTyping/10000"_s,
@@ -117,6 +123,11 @@ void readResults(const QString &path, QHash<QString, Timing> &timings, QTextStre
         timings.insert(name, timing);
         if (aggregate)
             timings.insert(name + u"#median"_s, timing);
+        // A floor timed in the same iterations as the run, in microseconds.
+        if (entry.contains(u"floor_us"_s)) {
+            const double floor = entry.value(u"floor_us"_s).toDouble();
+            timings.insert(name + u":floor"_s, Timing{floor, floor});
+        }
     }
 }
 

@@ -154,16 +154,23 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::document() const
 {
     // Times New Roman is on every Windows machine, and a word processor
     // elsewhere takes its metric-compatible stand-in.
-    return build(documentDotsPerInch, u"Times New Roman"_s);
+    return build(documentDotsPerInch, u"Times New Roman"_s, nullptr, QSizeF());
 }
 
-std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, const QString &namedFamily) const
+std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, const QString &namedFamily,
+                                                           QPagedPaintDevice *device, const QSizeF &pageSize) const
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
     const QFont font = bodyFont();
     document->setDefaultFont(font);
+    // Told before the text goes in, so that it is laid out once, for the
+    // device's resolution and pages.
+    if (device) {
+        document->documentLayout()->setPaintDevice(device);
+        document->setPageSize(pageSize);
+    }
 
     const QTextCharFormat plain = characterFormat(font, false, namedFamily);
     const QTextBlockFormat body = paragraphFormat(Qt::AlignJustify, millimetres(firstLineIndentMm, dotsPerInch));
@@ -190,6 +197,7 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
     signature.setTabPositions({QTextOption::Tab(tab * documentDotsPerInch / dotsPerInch, QTextOption::LeftTab)});
 
     QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
     for (qsizetype line = 0; line < m_lines.size(); ++line) {
         const QString &text = m_lines.at(line);
         if (line > 0)
@@ -216,6 +224,7 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
             cursor.insertText(asPrinted(text), plain);
         }
     }
+    cursor.endEditBlock();
     return document;
 }
 
@@ -233,9 +242,7 @@ int CharacteristicLayout::paint(QPagedPaintDevice *device) const
     const QSizeF body(paper.width() - margins.left() - margins.right(),
                       paper.height() - margins.top() - margins.bottom());
 
-    std::unique_ptr<QTextDocument> document = build(dotsPerInch, QString());
-    document->documentLayout()->setPaintDevice(device);
-    document->setPageSize(body);
+    std::unique_ptr<QTextDocument> document = build(dotsPerInch, QString(), device, body);
     keepSignaturesTogether(*document);
 
     QFont numberFont = bodyFont();

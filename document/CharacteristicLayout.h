@@ -39,7 +39,9 @@ public:
     qsizetype signatureStart() const;
 
 private:
-    std::unique_ptr<QTextDocument> build(qreal dotsPerInch, const QString &namedFamily) const;
+    // With a device, laid out for it on pages of pageSize.
+    std::unique_ptr<QTextDocument> build(qreal dotsPerInch, const QString &namedFamily, QPagedPaintDevice *device,
+                                         const QSizeF &pageSize) const;
     void keepSignaturesTogether(QTextDocument &document) const;
 
     QStringList m_lines;

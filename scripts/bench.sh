@@ -15,7 +15,7 @@ cmake --build "$build_dir" --parallel
 results=$build_dir/bench-results
 rm -rf "$results"
 mkdir -p "$results"
-for name in characteristic spelling batch windows; do
+for name in characteristic spelling document batch windows; do
     program=$build_dir/bench/stelmar-bench-$name
     if [ ! -x "$program" ]; then
         echo "skipped: $program was not built" >&2

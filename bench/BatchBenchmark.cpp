@@ -184,6 +184,6 @@ void batchPdfProcess(benchmark::State &state)
     }
     state.counters["floor_us"] = benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(batchPdfProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(batchPdfProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -140,16 +140,6 @@ QFont CharacteristicLayout::bodyFont()
     return font;
 }
 
-const QStringList &CharacteristicLayout::lines() const
-{
-    return m_lines;
-}
-
-qsizetype CharacteristicLayout::signatureStart() const
-{
-    return m_signatureStart;
-}
-
 std::unique_ptr<QTextDocument> CharacteristicLayout::document() const
 {
     // Times New Roman is on every Windows machine, and a word processor

@@ -33,11 +33,6 @@ public:
     // pages, or 0 when the device could not be painted on.
     int paint(QPagedPaintDevice *device) const;
 
-    // The lines the layout is made of (line breaks of every kind split them).
-    const QStringList &lines() const;
-    // Where the signature lines begin; lines().size() when there are none.
-    qsizetype signatureStart() const;
-
 private:
     // With a device, laid out for it on pages of pageSize.
     std::unique_ptr<QTextDocument> build(qreal dotsPerInch, const QString &namedFamily, QPagedPaintDevice *device,

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "document/CharacteristicLayout.h"
 #include "document/DocumentFile.h"
 #include "questionnaire/StringTextBuffer.h"
 
@@ -73,6 +74,7 @@ private slots:
     void thePreviewWritesNothing();
     void printingToABadPathShowsTheErrorOfTheSave();
     void thePrintButtonCoversNoDesignedControl();
+    void aPrinterGetsEveryLineOnItsPages();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -242,6 +244,34 @@ void TestPrintedCharacteristic::thePrintButtonCoversNoDesignedControl()
             QVERIFY2(!control->geometry().intersects(print->geometry()), qPrintable(control->objectName()));
     }
     QCOMPARE(print->font(), windows.form2Button(u"Button3"_s)->font());
+}
+
+void TestPrintedCharacteristic::aPrinterGetsEveryLineOnItsPages()
+{
+    // A printer of Qt's own that writes what it is given into a file, as a
+    // printer driver gets it: the pages painted, not the atomic PDF save.
+    StringTextBuffer buffer(Characteristic::initialText());
+    Characteristic characteristic(buffer);
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    characteristic.appendOpeningLines(pupil);
+    for (int line = 1; line <= 80; ++line)
+        characteristic.appendLine(u"Строка "_s + QString::number(line) + u", дописанная учителем."_s);
+    characteristic.appendClosingLines(pupil);
+    const QString path = m_folder->filePath(u"printer.pdf"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    const int pages = CharacteristicLayout(buffer.text()).paint(&printer);
+
+    QVERIFY(pages >= 2);
+    const std::optional<QStringList> printed = DocumentText::pdfPages(path);
+    if (!printed)
+        QSKIP("pdftotext is not installed");
+    QCOMPARE(printed->size(), pages);
+    const std::optional<QString> missing = DocumentText::firstMissing(printed->join(u'\n'), linesOf(buffer.text()));
+    QVERIFY2(!missing, qPrintable(u"missing: "_s + missing.value_or(QString())));
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 QTEST_MAIN(TestPrintedCharacteristic)

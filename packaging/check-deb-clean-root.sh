@@ -2,8 +2,8 @@
 # Installs the Debian package into a freshly made, minimal Debian 12 root (no
 # Qt, no fonts, nothing but apt) and runs it there: the program must start and
 # show its window with only what the package's dependencies brought in, and
-# the batch tool must write the sample class and list its places with the
-# Russian dictionary.
+# the batch tool must write the sample class, as text and as PDF, and list
+# its places with the Russian dictionary.
 # Usage (as root): bash packaging/check-deb-clean-root.sh [stelmar_VERSION_ARCH.deb]
 # Needs mmdebstrap and Xvfb (installed when missing) and the Debian mirror
 # this machine's apt is set up with.
@@ -81,6 +81,14 @@ echo "   its window is on screen"
 echo "== writing the sample class with the batch tool"
 cp "$root/docs/samples/class-7a-cp1251.csv" "$chroot_dir/tmp/"
 in_root stelmar-batch /tmp/class-7a-cp1251.csv /tmp/class | sed 's/^/   /'
+echo "== the same class as PDF, laid out with the fonts the package brings"
+in_root stelmar-batch --format pdf /tmp/class-7a-cp1251.csv /tmp/pdf | sed 's/^/   /'
+pdfs=$(find "$chroot_dir/tmp/pdf" -name '*.pdf' | wc -l)
+if [ "$pdfs" -ne 4 ] || ! grep -aq 'LiberationSerif' "$chroot_dir"/tmp/pdf/*.pdf; then
+    echo "FAIL: $pdfs PDFs written in the clean root, or without Liberation Serif"
+    exit 1
+fi
+echo "   4 PDFs in Liberation Serif"
 
 echo "== listing the places left, spelling included"
 # The Russian dictionary comes with the package: without it the tool says

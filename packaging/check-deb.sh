@@ -3,7 +3,7 @@
 # with apt-get, starts the program through its desktop entry on a throwaway X
 # display, checks that every library and font the running program loaded
 # comes from a package the .deb depends on (directly or not), writes a class
-# with the batch tool, and removes the package again.
+# with the batch tool (as text and as PDF), and removes the package again.
 # Usage (as root): bash packaging/check-deb.sh [stelmar_VERSION_ARCH.deb]
 # Without an argument it takes the newest .deb in build/ (make it with
 # `cd build && cpack`).
@@ -129,6 +129,16 @@ if stelmar-batch "$root/docs/samples/class-7a-cp1251.csv" "$work/class" >"$work/
     [ "$written" -eq 4 ] || fail "the batch tool wrote $written files, not 4"
 else
     fail "the batch tool failed: $(cat "$work/batch.log")"
+fi
+echo "== writing the class as PDF, with no display"
+if env -u DISPLAY -u WAYLAND_DISPLAY stelmar-batch --format pdf "$root/docs/samples/class-7a-cp1251.csv" "$work/pdf" \
+    >"$work/batch-pdf.log" 2>&1; then
+    written=$(find "$work/pdf" -name '*.pdf' | wc -l)
+    [ "$written" -eq 4 ] || fail "the batch tool wrote $written PDFs, not 4"
+    # The face the package depends on, embedded.
+    grep -aq 'LiberationSerif' "$work/pdf/"*.pdf || fail "the PDFs do not carry Liberation Serif"
+else
+    fail "the batch tool failed on PDF: $(cat "$work/batch-pdf.log")"
 fi
 
 echo "== removing the package"

@@ -1,7 +1,8 @@
 // Draws both windows as a teacher sees them and writes them as PNG files
 // into the folder given on the command line: the data window on a first run,
 // the questionnaire of a girl on questions 1, 14 and 31, the list of places
-// left with a slip typed into the memo, and the questionnaire made larger.
+// left with a slip typed into the memo, the print preview of her
+// characteristic, and the questionnaire made larger.
 // tools/make-screenshots.sh runs it under Xvfb.
 
 #include "gui/MemoChecks.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -90,6 +93,29 @@ int main(int argc, char *argv[])
     places.show();
     ok = save(places, folder, u"places.png"_s) && ok;
     places.hide();
+
+    // The preview is modal: drawn once it is up, then closed. The places
+    // left are listed before it, and printed as they are.
+    bool previewSaved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == u"placesDialog"_s) {
+            if (auto *asItIs = modal->findChild<QAbstractButton *>(u"saveAsItIsButton"_s))
+                asItIs->click();
+            return;
+        }
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        if (!preview)
+            return;
+        poll.stop();
+        preview->resize(900, 720);
+        previewSaved = save(*preview, folder, u"print-preview.png"_s);
+        preview->reject();
+    });
+    poll.start(50);
+    click(form2, u"printButton"_s);
+    ok = previewSaved && ok;
 
     // Question 31, whose fifth option wraps onto a second line.
     for (int question = 14; question < 31; ++question)

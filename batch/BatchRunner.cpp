@@ -64,8 +64,35 @@ BatchRunner::Status BatchRunner::run()
         m_classFirstNames.append(pupil.record.FirstName);
     for (const ClassPupil &pupil : classFile.pupils())
         write(pupil);
+    if (m_classPdf)
+        writeClassPdf();
 
-    return m_status = m_skipped == 0 ? Status::AllWritten : Status::SomeSkipped;
+    return m_status = m_skipped == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
+                                                                                   : Status::SomeSkipped;
+}
+
+void BatchRunner::setClassPdf(bool classPdf)
+{
+    m_classPdf = classPdf;
+}
+
+void BatchRunner::writeClassPdf()
+{
+    if (m_texts.isEmpty()) {
+        say(0, u"no characteristic was written, so there is no class PDF"_s);
+        return;
+    }
+    QString stem = QFileInfo(m_classPath).completeBaseName();
+    if (stem.isEmpty() || stem == u"-"_s)
+        stem = u"class"_s;
+    const QString name = freeFileName(stem + DocumentFormats::extension(DocumentFormat::Pdf), DocumentFormat::Pdf);
+    const Result saved = DocumentFile::savePdf(m_outputDir.filePath(name), m_texts);
+    if (!saved) {
+        QString reason = saved.errorText();
+        say(0, u"the class PDF: "_s + reason.replace(u'\n', u"; "_s));
+        return;
+    }
+    m_classPdfName = name;
 }
 
 Result BatchRunner::prepareOutputDir()
@@ -83,12 +110,12 @@ Result BatchRunner::prepareOutputDir()
     return Result::success();
 }
 
-QString BatchRunner::freeFileName(const QString &suggested) const
+QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat format) const
 {
     QString name = suggested;
     // Folded, because Windows and macOS folders do not tell case apart.
     for (int number = 2; m_writtenNames.contains(name.toCaseFolded()); ++number)
-        name = withSuffix(suggested, number, m_format);
+        name = withSuffix(suggested, number, format);
     return name;
 }
 
@@ -98,7 +125,7 @@ void BatchRunner::write(const ClassPupil &pupil)
     record.style = m_style;
     const QString text = CharacteristicComposer::compose(record, pupil.answers);
     const QString suggested = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
-    const QString fileName = freeFileName(suggested);
+    const QString fileName = freeFileName(suggested, m_format);
     // PDF and OpenDocument hold every character.
     const QString unstorable =
         m_format == DocumentFormat::Text ? CharacteristicFile::unstorableCharacters(text) : QString();
@@ -123,6 +150,8 @@ void BatchRunner::write(const ClassPupil &pupil)
     ++m_written;
     if (m_listsPlaces)
         listPlacesOf(record, m_outputDir.filePath(fileName), text);
+    if (m_classPdf)
+        m_texts.append(text);
 }
 
 void BatchRunner::listPlaces(const SpellChecker *spellChecker)
@@ -164,8 +193,11 @@ QString BatchRunner::summary() const
     if (m_status == Status::Failed)
         return QString();
     const QString places = m_listsPlaces ? QString::number(placeCount()) + u" places to check, "_s : QString();
-    return QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, "_s + places
-        + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
+    QString summary = QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, "_s
+        + places + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
+    if (!m_classPdfName.isEmpty())
+        summary += u"; all of them in "_s + m_classPdfName;
+    return summary;
 }
 
 int BatchRunner::writtenCount() const

@@ -35,6 +35,10 @@ public:
     // endings, other pupils' names, and unknown words when spellChecker is
     // given).
     void listPlaces(const SpellChecker *spellChecker);
+    // Also writes every characteristic written into one PDF named after
+    // the class file, each from a new page, in the order of the rows: the
+    // class printed in one go.
+    void setClassPdf(bool classPdf);
 
     Status run();
 
@@ -54,15 +58,20 @@ private:
     Result prepareOutputDir();
     // The suggested name, or with a number added when this run has
     // already written a file of that name.
-    QString freeFileName(const QString &suggested) const;
+    QString freeFileName(const QString &suggested, DocumentFormat format) const;
     void write(const ClassPupil &pupil);
     void listPlacesOf(const StudentRecord &record, const QString &path, const QString &text);
+    void writeClassPdf();
     void say(int line, const QString &message);
 
     QString m_classPath;
     QDir m_outputDir;
     StudentRecord::Style m_style = StudentRecord::Style::Draft;
     DocumentFormat m_format = DocumentFormat::Text;
+    bool m_classPdf = false;
+    // The texts written, for the class PDF.
+    QStringList m_texts;
+    QString m_classPdfName;
     Status m_status = Status::Failed;
     int m_written = 0;
     int m_skipped = 0;

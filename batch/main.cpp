@@ -17,15 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const auto usage = u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"
+const auto usage = u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"
                    u"Writes the characteristic of every pupil of the class file CLASS.csv into the\n"
                    u"folder OUTDIR (created when missing), one file a pupil, named as the program\n"
                    u"suggests. With --finished the text is ready to sign: the name in the genitive\n"
                    u"and every word agreeing with the pupil's sex. --format txt (the default)\n"
                    u"writes the plain Windows-1251 text under the suggested \".doc\" name; pdf and\n"
                    u"odt write a PDF or an OpenDocument text laid out for printing, with \".pdf\"\n"
-                   u"or \".odt\" in place of \".doc\". Exit status: 0 all written, 1 some pupils\n"
-                   u"skipped, 2 nothing done.\n"
+                   u"or \".odt\" in place of \".doc\". --class-pdf also writes them all into one\n"
+                   u"PDF named after CLASS.csv, each from a new page, to print the class at once.\n"
+                   u"Exit status: 0 all written, 1 some pupils skipped, 2 nothing done.\n"
                    u"--places  then lists what is left to fill or check in each file written, one\n"
                    u"          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
                    u"          choice, undeclined-name, other-name, unknown-word.\n"_s;
@@ -47,13 +48,13 @@ void loadSpelling(SpellChecker &checker, QTextStream &err)
     checker.addWords(teachersWords.words());
 }
 
-
 struct Arguments
 {
     bool help = false;
     StudentRecord::Style style = StudentRecord::Style::Draft;
     bool listsPlaces = false;
     DocumentFormat format = DocumentFormat::Text;
+    bool classPdf = false;
     QStringList paths;
 };
 
@@ -84,6 +85,10 @@ std::optional<Arguments> parse(const QStringList &arguments)
         }
         if (argument == u"--places"_s) {
             parsed.listsPlaces = true;
+            continue;
+        }
+        if (argument == u"--class-pdf"_s) {
+            parsed.classPdf = true;
             continue;
         }
         QString value;
@@ -132,7 +137,7 @@ int main(int argc, char *argv[])
     // offscreen platform, without a display.
     const std::optional<Arguments> early = parse(rawArguments(argc, argv));
     std::unique_ptr<QCoreApplication> application;
-    if (early && !early->help && early->format != DocumentFormat::Text) {
+    if (early && !early->help && (early->format != DocumentFormat::Text || early->classPdf)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qtHandler = qInstallMessageHandler(quietNotes);
         application = std::make_unique<QGuiApplication>(argc, argv);
@@ -163,6 +168,7 @@ int main(int argc, char *argv[])
         loadSpelling(spellChecker, err);
         runner.listPlaces(&spellChecker);
     }
+    runner.setClassPdf(arguments->classPdf);
     const BatchRunner::Status status = runner.run();
     for (const QString &message : runner.messages())
         err << message << u'\n';

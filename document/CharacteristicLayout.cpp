@@ -220,6 +220,11 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
 
 int CharacteristicLayout::paint(QPagedPaintDevice *device) const
 {
+    return paint(device, {*this});
+}
+
+int CharacteristicLayout::paint(QPagedPaintDevice *device, const QList<CharacteristicLayout> &characteristics)
+{
     const QPageLayout layout = pageLayout();
     device->setPageLayout(layout);
     QPainter painter;
@@ -231,34 +236,39 @@ int CharacteristicLayout::paint(QPagedPaintDevice *device) const
     const QMarginsF margins = layout.marginsPixels(dotsPerInch);
     const QSizeF body(paper.width() - margins.left() - margins.right(),
                       paper.height() - margins.top() - margins.bottom());
-
-    std::unique_ptr<QTextDocument> document = build(dotsPerInch, QString(), device, body);
-    keepSignaturesTogether(*document);
-
     QFont numberFont = bodyFont();
     numberFont.setPointSizeF(pageNumberPointSize);
-    const int pages = document->pageCount();
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !device->newPage())
-            return 0;
-        if (page > 0) {
-            painter.setFont(numberFont);
-            painter.setPen(Qt::black);
-            painter.drawText(QRectF(0, 0, paper.width(), margins.top()), Qt::AlignCenter, QString::number(page + 1));
+
+    int painted = 0;
+    for (const CharacteristicLayout &characteristic : characteristics) {
+        std::unique_ptr<QTextDocument> document = characteristic.build(dotsPerInch, QString(), device, body);
+        characteristic.keepSignaturesTogether(*document);
+        // Each characteristic starts on a page of its own and counts its
+        // own pages.
+        const int pages = document->pageCount();
+        for (int page = 0; page < pages; ++page) {
+            if (painted++ > 0 && !device->newPage())
+                return 0;
+            if (page > 0) {
+                painter.setFont(numberFont);
+                painter.setPen(Qt::black);
+                painter.drawText(QRectF(0, 0, paper.width(), margins.top()), Qt::AlignCenter,
+                                 QString::number(page + 1));
+            }
+            painter.save();
+            painter.translate(margins.left(), margins.top() - page * body.height());
+            const QRectF pageRect(QPointF(0, page * body.height()), body);
+            painter.setClipRect(pageRect);
+            QAbstractTextDocumentLayout::PaintContext context;
+            // A line that starts right at the page's end belongs to the next
+            // page; drawn here too, it would be cut off yet stay in the PDF's text.
+            context.clip = pageRect.adjusted(0, 0, 0, -1);
+            context.palette.setColor(QPalette::Text, Qt::black);
+            document->documentLayout()->draw(&painter, context);
+            painter.restore();
         }
-        painter.save();
-        painter.translate(margins.left(), margins.top() - page * body.height());
-        const QRectF pageRect(QPointF(0, page * body.height()), body);
-        painter.setClipRect(pageRect);
-        QAbstractTextDocumentLayout::PaintContext context;
-        // A line that starts right at the page's end belongs to the next
-        // page; drawn here too, it would be cut off yet stay in the PDF's text.
-        context.clip = pageRect.adjusted(0, 0, 0, -1);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document->documentLayout()->draw(&painter, context);
-        painter.restore();
     }
-    return painter.end() ? pages : 0;
+    return painter.end() ? painted : 0;
 }
 
 void CharacteristicLayout::keepSignaturesTogether(QTextDocument &document) const

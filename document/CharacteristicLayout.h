@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ public:
     // Sets the page layout on device and paints every page; the number of
     // pages, or 0 when the device could not be painted on.
     int paint(QPagedPaintDevice *device) const;
+    // Several characteristics one after another, each from a new page.
+    static int paint(QPagedPaintDevice *device, const QList<CharacteristicLayout> &characteristics);
 
 private:
     // With a device, laid out for it on pages of pageSize.

@@ -13,13 +13,22 @@ using namespace Qt::Literals::StringLiterals;
 
 QByteArray DocumentFile::pdf(const QString &text)
 {
+    return pdf(QStringList{text});
+}
+
+QByteArray DocumentFile::pdf(const QStringList &texts)
+{
+    QList<CharacteristicLayout> layouts;
+    layouts.reserve(texts.size());
+    for (const QString &text : texts)
+        layouts.append(CharacteristicLayout(text));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setTitle(u"Характеристика"_s);
         writer.setCreator(u"Стелмар"_s);
-        if (CharacteristicLayout(text).paint(&writer) == 0)
+        if (CharacteristicLayout::paint(&writer, layouts) == 0)
             return QByteArray();
     }
     return buffer.data();
@@ -36,16 +45,29 @@ QByteArray DocumentFile::openDocument(const QString &text)
     return OpenDocumentPages::complete(buffer.data());
 }
 
+namespace {
+
+Result written(const QString &path, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return Result::failure(CharacteristicFile::saveFailureText(path, u"не удалось разложить текст по страницам"_s));
+    const Result result = AtomicFile::write(path, bytes);
+    if (!result)
+        return Result::failure(CharacteristicFile::saveFailureText(path, result.errorText()));
+    return Result::success();
+}
+
+} // namespace
+
 Result DocumentFile::save(const QString &path, const QString &text, DocumentFormat format,
                           CharacteristicFile::Encoding encoding)
 {
     if (format == DocumentFormat::Text)
         return CharacteristicFile::save(path, text, encoding);
-    const QByteArray bytes = format == DocumentFormat::Pdf ? pdf(text) : openDocument(text);
-    if (bytes.isEmpty())
-        return Result::failure(CharacteristicFile::saveFailureText(path, u"не удалось разложить текст по страницам"_s));
-    const Result written = AtomicFile::write(path, bytes);
-    if (!written)
-        return Result::failure(CharacteristicFile::saveFailureText(path, written.errorText()));
-    return Result::success();
+    return written(path, format == DocumentFormat::Pdf ? pdf(text) : openDocument(text));
+}
+
+Result DocumentFile::savePdf(const QString &path, const QStringList &texts)
+{
+    return written(path, pdf(texts));
 }

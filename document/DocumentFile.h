@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The characteristic saved in the format the teacher chose: the plain text
 // file as it has always been written, or the page layout as a PDF (fonts
@@ -15,6 +16,9 @@ class DocumentFile
 {
 public:
     static QByteArray pdf(const QString &text);
+    // Several characteristics in one PDF, each from a new page with its own
+    // page numbers: a class printed at once.
+    static QByteArray pdf(const QStringList &texts);
     static QByteArray openDocument(const QString &text);
 
     // Replaces the file at path as a whole, or leaves it as it was; the
@@ -22,4 +26,5 @@ public:
     // text's; the other formats hold every character.
     static Result save(const QString &path, const QString &text, DocumentFormat format,
                        CharacteristicFile::Encoding encoding = CharacteristicFile::Encoding::Windows1251);
+    static Result savePdf(const QString &path, const QStringList &texts);
 };

@@ -158,6 +158,8 @@ private slots:
     void placesAreListedAfterWritingAndCounted();
     void eachFormatWritesTheClassWithoutADisplay_data();
     void eachFormatWritesTheClassWithoutADisplay();
+    void theClassPdfHoldsEveryPupilFromANewPage_data();
+    void theClassPdfHoldsEveryPupilFromANewPage();
 };
 
 void TestBatchTool::writesWhatTheProgramSaves_data()
@@ -376,7 +378,7 @@ void TestBatchTool::wrongArgumentsGetTheUsage()
 
     const ToolRun run = runTool(arguments);
 
-    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
 }
@@ -385,7 +387,7 @@ void TestBatchTool::helpIsNoError()
 {
     const ToolRun run = runTool({ u"--help"_s });
 
-    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
 }
@@ -485,6 +487,67 @@ void TestBatchTool::eachFormatWritesTheClassWithoutADisplay()
         }
     }
     QCOMPARE(filesIn(outDir).size(), 5);
+}
+
+void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("classFileName");
+    QTest::addColumn<QString>("classPdfName");
+    QTest::newRow("beside the plain text files") << QStringList { u"--class-pdf"_s } << u"7 А.csv"_s << u"7 А.pdf"_s;
+    QTest::newRow("beside PDFs, one of them of the class file's name")
+        << QStringList { u"--format=pdf"_s, u"--class-pdf"_s } << u"Иванова_Анна_Сергеевна.csv"_s
+        << u"Иванова_Анна_Сергеевна (2).pdf"_s;
+}
+
+void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, classFileName);
+    QFETCH(QString, classPdfName);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outDir = folder.filePath(u"out"_s);
+    const QList<Pupil> pupils = samplePupils();
+    QStringList rows;
+    for (const Pupil &each : pupils)
+        rows += row(each);
+    // A bad row is left out of the class PDF as it is of the folder.
+    rows.insert(1, row(pupils.first()).replace(u";жен;"_s, u";?;"_s));
+    const QString classPath = folder.filePath(classFileName);
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+
+    const ToolRun run = runTool(options + QStringList { classPath, outDir });
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, summary(4, 1, outDir).chopped(1) + u"; all of them in "_s + classPdfName + u'\n');
+    QCOMPARE(filesIn(outDir).size(), 5);
+    const std::optional<QStringList> pages = DocumentText::pdfPages(QDir(outDir).filePath(classPdfName));
+    if (!pages)
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // Each characteristic from a page of its own, in the order of the rows,
+    // and counting its own pages.
+    QList<qsizetype> firstPages;
+    for (qsizetype page = 0; page < pages->size(); ++page) {
+        const QString head = pages->at(page).trimmed().section(u'\n', 0, 0).trimmed();
+        if (head == u"Характеристика"_s) {
+            firstPages.append(page);
+            continue;
+        }
+        QVERIFY(!firstPages.isEmpty());
+        QCOMPARE(head, QString::number(page - firstPages.last() + 1));
+    }
+    QCOMPARE(firstPages.size(), pupils.size());
+    QCOMPARE(firstPages.first(), 0);
+    for (qsizetype index = 0; index < pupils.size(); ++index) {
+        const qsizetype end = index + 1 < firstPages.size() ? firstPages.at(index + 1) : pages->size();
+        const QString text = pages->mid(firstPages.at(index), end - firstPages.at(index)).join(u'\n');
+        const QStringList lines = CharacteristicComposer::compose(pupils.at(index).record,
+                                                                  answers(pupils.at(index).answerCells))
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        const std::optional<QString> missing = DocumentText::firstMissing(text, lines);
+        QVERIFY2(!missing, qPrintable(pupils.at(index).record.Surname + u": "_s + missing.value_or(QString())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

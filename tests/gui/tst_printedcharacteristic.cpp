@@ -70,6 +70,7 @@ private slots:
 
     void theChosenFilterDecidesTheFormatAndTheExtension_data();
     void theChosenFilterDecidesTheFormatAndTheExtension();
+    void charactersBeyondWindows1251GoIntoThePdf();
     void printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire();
     void thePreviewWritesNothing();
     void printingToABadPathShowsTheErrorOfTheSave();
@@ -147,6 +148,33 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
         QSKIP("pdftotext or unzip is not installed");
     const std::optional<QString> missing = DocumentText::firstMissing(*text, linesOf(memo));
     QVERIFY2(!missing, qPrintable(u"missing: "_s + missing.value_or(QString())));
+}
+
+void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.memo()->moveCursor(QTextCursor::End);
+    const QString typed = u"Рост ≈ 150 см, в кружке ½ года."_s;
+    StelmarWindows::typeText(windows.memo(), typed);
+    const QString path = m_folder->filePath(u"Орлова_Мария_Игоревна.pdf"_s);
+
+    ModalAnswerer answerer;
+    // Asked before the dialog, as for the plain text; a PDF holds them all.
+    answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(u"saveAsUtf8Button"_s));
+    answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
+        QTest::keyClick(modal->findChild<QComboBox *>(u"fileTypeCombo"_s), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        ModalAnswerer::saveAs(path)(modal);
+    });
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    QVERIFY(TestFiles::readAll(path).startsWith("%PDF-"));
+    const std::optional<QString> text = readableText(path, DocumentFormat::Pdf);
+    if (!text)
+        QSKIP("pdftotext is not installed");
+    QVERIFY2(DocumentText::words(*text).contains(DocumentText::words(typed)), qPrintable(*text));
 }
 
 void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire()

@@ -73,6 +73,7 @@ private slots:
     void charactersBeyondWindows1251GoIntoThePdf();
     void printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire();
     void thePreviewWritesNothing();
+    void theCheckBeforePrintingCanSendTheTeacherBack();
     void printingToABadPathShowsTheErrorOfTheSave();
     void thePrintButtonCoversNoDesignedControl();
     void aPrinterGetsEveryLineOnItsPages();
@@ -119,6 +120,7 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
     QString suggested;
     QString path;
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
         auto *types = modal->findChild<QComboBox *>(u"fileTypeCombo"_s);
         // Picked with the arrow keys, as the teacher does.
@@ -160,6 +162,7 @@ void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
     const QString path = m_folder->filePath(u"Орлова_Мария_Игоревна.pdf"_s);
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     // Asked before the dialog, as for the plain text; a PDF holds them all.
     answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(u"saveAsUtf8Button"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
@@ -191,11 +194,13 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
 
     QString documentName;
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"printPreviewDialog"_s, printToFile(first, &documentName));
     windows.form2().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
     QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"printPreviewDialog"_s, printToFile(second));
     windows.click(windows.form2Button(u"printButton"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
@@ -222,6 +227,7 @@ void TestPrintedCharacteristic::thePreviewWritesNothing()
     const QString path = m_folder->filePath(u"not-printed.pdf"_s);
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"printPreviewDialog"_s, [&](QWidget *modal) {
         auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
         preview->printer()->setOutputFileName(path);
@@ -237,6 +243,24 @@ void TestPrintedCharacteristic::thePreviewWritesNothing()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    StringTextBuffer expected(windows.memo()->toPlainText());
+    Characteristic(expected).appendClosingLines(pupil);
+
+    ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"closePlacesButton"_s));
+    windows.click(windows.form2Button(u"printButton"_s));
+
+    // No preview: the places left are for the teacher to fill first.
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    QVERIFY(windows.form2().isVisible());
+}
+
 void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
 {
     StelmarWindows windows;
@@ -244,6 +268,7 @@ void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
     const QString unreachable = m_folder->filePath(u"gone/Орлова.pdf"_s);
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"printPreviewDialog"_s, printToFile(unreachable));
     answerer.expect(u"printErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
     windows.click(windows.form2Button(u"printButton"_s));

@@ -1,5 +1,6 @@
 #include "gui/CharacteristicPrinter.h"
 
+#include "common/FileBackups.h"
 #include "document/CharacteristicLayout.h"
 #include "document/DocumentFile.h"
 
@@ -74,8 +75,12 @@ Result CharacteristicPrinter::printOn(QPrinter *printer, const QString &text)
     // The preview paints on the same printer with an engine of its own.
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()
                         && printer->paintEngine()->type() == QPaintEngine::Pdf;
-    if (toFile)
+    if (toFile) {
+        // Replaced as a save replaces, so an older file of that name is kept.
+        if (const Result kept = FileBackups().keep(printer->outputFileName()); !kept)
+            return kept;
         return DocumentFile::save(printer->outputFileName(), text, DocumentFormat::Pdf);
+    }
 
     if (CharacteristicLayout(text).paint(printer) == 0 || printer->printerState() == QPrinter::Error)
         return Result::failure(u"Не удалось напечатать характеристику на принтере "_s + printer->printerName()

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "common/FileBackups.h"
 #include "document/CharacteristicLayout.h"
 #include "document/DocumentFile.h"
 #include "questionnaire/StringTextBuffer.h"
@@ -56,6 +57,18 @@ ModalAnswerer::Answer printToFile(const QString &path, QString *documentName = n
     };
 }
 
+// Picks filter in the save dialog's list with the arrow keys, as the teacher
+// does.
+void pickFilter(QWidget *dialog, const QString &filter)
+{
+    auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+    const int wanted = types->findText(filter);
+    while (wanted >= 0 && types->currentIndex() != wanted) {
+        QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DocumentFormat)
@@ -71,7 +84,7 @@ private slots:
     void theChosenFilterDecidesTheFormatAndTheExtension_data();
     void theChosenFilterDecidesTheFormatAndTheExtension();
     void charactersBeyondWindows1251GoIntoThePdf();
-    void printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire();
+    void printingPrintsTheClosingLinesOnceAndTheQuestionnaireGoesOn();
     void thePreviewWritesNothing();
     void theCheckBeforePrintingCanSendTheTeacherBack();
     void printingToABadPathShowsTheErrorOfTheSave();
@@ -96,19 +109,26 @@ void TestPrintedCharacteristic::init()
 
 void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension_data()
 {
-    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("filters");
     QTest::addColumn<DocumentFormat>("format");
     QTest::addColumn<QString>("extension");
+    const QString pdf = u"документ PDF (*.pdf)"_s;
+    QTest::newRow("the characteristics' filter, as the dialog opens: the plain text under .doc")
+        << QStringList() << DocumentFormat::Text << u".doc"_s;
     QTest::newRow("text files, the designed filter: the plain text under .doc")
-        << 0 << DocumentFormat::Text << u".doc"_s;
-    QTest::newRow("OpenDocument, passing PDF on the way") << 2 << DocumentFormat::OpenDocument << u".odt"_s;
-    QTest::newRow("PDF") << 1 << DocumentFormat::Pdf << u".pdf"_s;
-    QTest::newRow("PDF, then back to text files") << -1 << DocumentFormat::Text << u".doc"_s;
+        << QStringList{u"text files (*.txt)"_s} << DocumentFormat::Text << u".doc"_s;
+    QTest::newRow("PDF") << QStringList{pdf} << DocumentFormat::Pdf << u".pdf"_s;
+    QTest::newRow("OpenDocument, passing PDF on the way")
+        << QStringList{u"документ OpenDocument (*.odt)"_s} << DocumentFormat::OpenDocument << u".odt"_s;
+    QTest::newRow("PDF, then back to text files")
+        << QStringList{pdf, u"text files (*.txt)"_s} << DocumentFormat::Text << u".doc"_s;
+    QTest::newRow("PDF, then all files: the plain text under .doc")
+        << QStringList{pdf, u"все файлы (*)"_s} << DocumentFormat::Text << u".doc"_s;
 }
 
 void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
 {
-    QFETCH(int, filter);
+    QFETCH(QStringList, filters);
     QFETCH(DocumentFormat, format);
     QFETCH(QString, extension);
     StelmarWindows windows;
@@ -122,14 +142,8 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
-        auto *types = modal->findChild<QComboBox *>(u"fileTypeCombo"_s);
-        // Picked with the arrow keys, as the teacher does.
-        const QList<Qt::Key> keys = filter < 0 ? QList<Qt::Key>{Qt::Key_Down, Qt::Key_Up}
-                                               : QList<Qt::Key>(filter, Qt::Key_Down);
-        for (const Qt::Key key : keys) {
-            QTest::keyClick(types, key);
-            QCoreApplication::processEvents();
-        }
+        for (const QString &filter : filters)
+            pickFilter(modal, filter);
         suggested = modal->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
         path = m_folder->filePath(suggested);
         ModalAnswerer::saveAs(path)(modal);
@@ -166,8 +180,7 @@ void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
     // Asked before the dialog, as for the plain text; a PDF holds them all.
     answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(u"saveAsUtf8Button"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
-        QTest::keyClick(modal->findChild<QComboBox *>(u"fileTypeCombo"_s), Qt::Key_Down);
-        QCoreApplication::processEvents();
+        pickFilter(modal, u"документ PDF (*.pdf)"_s);
         ModalAnswerer::saveAs(path)(modal);
     });
     windows.click(windows.form2Button(u"Button3"_s));
@@ -180,7 +193,7 @@ void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
     QVERIFY2(DocumentText::words(*text).contains(DocumentText::words(typed)), qPrintable(*text));
 }
 
-void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQuestionnaire()
+void TestPrintedCharacteristic::printingPrintsTheClosingLinesOnceAndTheQuestionnaireGoesOn()
 {
     const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
@@ -191,6 +204,7 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
     Characteristic(expected).appendClosingLines(pupil);
     const QString first = m_folder->filePath(u"first.pdf"_s);
     const QString second = m_folder->filePath(u"second.pdf"_s);
+    QVERIFY(TestFiles::writeAll(second, "an older print"));
 
     QString documentName;
     ModalAnswerer answerer;
@@ -205,7 +219,9 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
     windows.click(windows.form2Button(u"printButton"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
 
-    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    // The signature lines went out again, so that the next answers stand
+    // above them.
+    QCOMPARE(windows.memo()->toPlainText(), answered);
     // What the print queue shows and printing to a file suggests.
     QCOMPARE(documentName, u"Орлов_Пётр_Игоревич"_s);
     QVERIFY(windows.form2().isVisible());
@@ -218,6 +234,12 @@ void TestPrintedCharacteristic::printingAppendsTheClosingLinesOnceAndStaysOnTheQ
         QVERIFY2(!missing, qPrintable(path + u": missing "_s + missing.value_or(QString())));
         QCOMPARE(text->count(u"Директор школы:"_s), 1);
     }
+    windows.answer(2);
+    QVERIFY(!windows.memo()->toPlainText().contains(u"Директор школы:"_s));
+    // The file printed over is kept, as a save keeps it.
+    const QStringList versions = FileBackups().versionsOf(u"second.pdf"_s);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(TestFiles::readAll(versions.first()), QByteArray("an older print"));
 }
 
 void TestPrintedCharacteristic::thePreviewWritesNothing()
@@ -248,8 +270,7 @@ void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
     const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
-    StringTextBuffer expected(windows.memo()->toPlainText());
-    Characteristic(expected).appendClosingLines(pupil);
+    const QString before = windows.memo()->toPlainText();
 
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"closePlacesButton"_s));
@@ -257,7 +278,7 @@ void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
 
     // No preview: the places left are for the teacher to fill first.
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
-    QCOMPARE(windows.memo()->toPlainText(), expected.text());
+    QCOMPARE(windows.memo()->toPlainText(), before);
     QVERIFY(windows.form2().isVisible());
 }
 

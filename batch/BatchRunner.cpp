@@ -1,7 +1,7 @@
 #include "batch/BatchRunner.h"
 
-#include "batch/ClassFile.h"
 #include "checks/PlaceFinder.h"
+#include "classes/ClassFile.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"

@@ -4,7 +4,7 @@
 // out as the batch tool would, which feeds the core odd texts of every kind.
 #include "FuzzCheck.h"
 
-#include "batch/ClassFile.h"
+#include "classes/ClassFile.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"

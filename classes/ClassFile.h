@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batch/ClassPupil.h"
-#include "batch/ClassRowError.h"
+#include "classes/ClassPupil.h"
+#include "classes/ClassRowError.h"
 #include "common/Result.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "batch/ClassFile.h"
+#include "classes/ClassFile.h"
 #include "common/Windows1251.h"
 
 #include "TestFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/CsvRecord.h"
+#include "classes/CsvRecord.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "batch/CsvReader.h"
+#include "classes/CsvReader.h"
 
 namespace {
 constexpr QChar quote = u'"';

@@ -1,6 +1,6 @@
-#include "batch/ClassFile.h"
+#include "classes/ClassFile.h"
 
-#include "batch/CsvReader.h"
+#include "classes/CsvReader.h"
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 

@@ -17,8 +17,12 @@ namespace {
 // The columns a class file must have, in the order messages list them: the
 // ten details, then one answer column per question.
 constexpr int detailColumnCount = 10;
+constexpr int surnameColumn = 6;
 constexpr int sexColumn = 9;
 constexpr int columnCount = detailColumnCount + QuestionnaireSize::questionCount;
+// The column of the saved file's name comes after those, and is never required.
+constexpr int fileColumnIndex = columnCount;
+constexpr int knownColumnCount = columnCount + 1;
 constexpr qsizetype noField = -1;
 
 const QStringList &columnNames()
@@ -28,9 +32,17 @@ const QStringList &columnNames()
                            u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s };
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
             list.append(u"Q"_s + QString::number(question));
+        list.append(ClassFile::fileColumn());
         return list;
     }();
     return names;
+}
+
+bool isRequired(int column, ClassFile::Columns required)
+{
+    if (column >= columnCount)
+        return false;
+    return required == ClassFile::Columns::Every || (column >= surnameColumn && column <= sexColumn);
 }
 
 QString *detailField(StudentRecord &record, int column)
@@ -74,7 +86,7 @@ bool holdsNul(const QString &text)
 struct HeaderLayout
 {
     CsvRecord record;
-    std::array<qsizetype, columnCount> fieldOf {};
+    std::array<qsizetype, knownColumnCount> fieldOf {};
     int recognised = 0;
     QString namedTwice;
 
@@ -98,7 +110,7 @@ HeaderLayout readHeader(CsvReader &reader)
     const QStringList &names = columnNames();
     for (qsizetype field = 0; field < header.record.fields.size(); ++field) {
         const QString name = header.record.fields.at(field).trimmed();
-        for (int column = 0; column < columnCount; ++column) {
+        for (int column = 0; column < knownColumnCount; ++column) {
             if (name.compare(names.at(column), Qt::CaseInsensitive) != 0)
                 continue;
             if (header.fieldOf[column] != noField) {
@@ -113,7 +125,7 @@ HeaderLayout readHeader(CsvReader &reader)
     return header;
 }
 
-Result checkHeader(const HeaderLayout &header)
+Result checkHeader(const HeaderLayout &header, ClassFile::Columns required)
 {
     const CsvRecord &record = header.record;
     const QString prefix = linePrefix(record.line);
@@ -131,7 +143,7 @@ Result checkHeader(const HeaderLayout &header)
         return Result::failure(prefix + u"the header names the column "_s + header.namedTwice + u" twice"_s);
     QStringList missing;
     for (int column = 0; column < columnCount; ++column) {
-        if (header.fieldOf[column] == noField)
+        if (header.fieldOf[column] == noField && isRequired(column, required))
             missing.append(columnNames().at(column));
     }
     if (missing.isEmpty())
@@ -204,7 +216,12 @@ ClassFile::ClassFile()
 {
 }
 
-ClassFile ClassFile::parse(const QByteArray &bytes)
+QString ClassFile::fileColumn()
+{
+    return u"File"_s;
+}
+
+ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
 {
     ClassFile file;
     const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -217,19 +234,20 @@ ClassFile ClassFile::parse(const QByteArray &bytes)
     }
     if (Windows1251::isValidUtf8(bytes)) {
         file.m_encoding = Encoding::Utf8;
-        file.parseText(QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes));
+        file.parseText(QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes),
+                       required);
     } else if (bytes.startsWith(utf8Bom)) {
         file.m_status = Result::failure(
             u"the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"_s);
     } else {
         // What spreadsheet programs on Russian Windows save.
         file.m_encoding = Encoding::Windows1251;
-        file.parseText(Windows1251::decode(bytes));
+        file.parseText(Windows1251::decode(bytes), required);
     }
     return file;
 }
 
-ClassFile ClassFile::read(const QString &path)
+ClassFile ClassFile::read(const QString &path, Columns required)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     if (QFileInfo(path).isDir()) {
@@ -247,10 +265,10 @@ ClassFile ClassFile::read(const QString &path)
                                         + input.errorString());
         return file;
     }
-    return parse(bytes);
+    return parse(bytes, required);
 }
 
-void ClassFile::parseText(const QString &text)
+void ClassFile::parseText(const QString &text, Columns required)
 {
     CsvReader semicolonReader(text, u';');
     CsvReader commaReader(text, u',');
@@ -261,9 +279,15 @@ void ClassFile::parseText(const QString &text)
     CsvReader &reader = comma ? commaReader : semicolonReader;
     m_delimiter = comma ? u',' : u';';
 
-    m_status = checkHeader(header);
+    m_status = checkHeader(header, required);
     if (!m_status)
         return;
+    m_fieldOfColumn = QList<qsizetype>(header.fieldOf.begin(), header.fieldOf.end());
+    // A column the header lacks reads as an empty cell in every row.
+    const auto cell = [&header](const CsvRecord &record, int column) {
+        const qsizetype field = header.fieldOf[column];
+        return field == noField ? QString() : record.fields.at(field);
+    };
 
     while (!reader.atEnd()) {
         const CsvRecord record = reader.next();
@@ -279,9 +303,10 @@ void ClassFile::parseText(const QString &text)
         ClassPupil pupil;
         pupil.line = record.line;
         for (int column = 0; column < sexColumn; ++column)
-            *detailField(pupil.record, column) = record.fields.at(header.fieldOf[column]);
+            *detailField(pupil.record, column) = cell(record, column);
+        pupil.savedFile = cell(record, fileColumnIndex);
 
-        const QString sex = record.fields.at(header.fieldOf[sexColumn]).trimmed();
+        const QString sex = cell(record, sexColumn).trimmed();
         const QString sexWord = sex.toLower();
         if (sexWord == u"жен"_s || sexWord == u"ж"_s)
             pupil.record.sex = StudentRecord::Sex::Girl;
@@ -294,7 +319,7 @@ void ClassFile::parseText(const QString &text)
 
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
             const int column = detailColumnCount + question - 1;
-            const QString answer = record.fields.at(header.fieldOf[column]).trimmed();
+            const QString answer = cell(record, column).trimmed();
             const int digit = answer.size() == 1 ? answer.at(0).digitValue() : -1;
             const bool isOption = digit >= 0 && digit <= QuestionnaireSize::optionCount;
             if (answer.isEmpty() || isOption)
@@ -334,4 +359,10 @@ ClassFile::Encoding ClassFile::encoding() const
 QChar ClassFile::delimiter() const
 {
     return m_delimiter;
+}
+
+qsizetype ClassFile::fieldOfColumn(const QString &name) const
+{
+    const qsizetype column = columnNames().indexOf(name);
+    return column < 0 || column >= m_fieldOfColumn.size() ? noField : m_fieldOfColumn.at(column);
 }

@@ -17,9 +17,16 @@ class ClassFile
 {
 public:
     enum class Encoding { Utf8, Windows1251 };
+    // Which columns the header must name: every detail and answer column
+    // (what the batch tool writes from), or only the pupil's names and sex (a
+    // class list the windows complete from the data window's fields).
+    enum class Columns { Every, NamesAtLeast };
 
-    static ClassFile parse(const QByteArray &bytes);
-    static ClassFile read(const QString &path);
+    // The column that names the characteristic saved for a pupil; optional.
+    static QString fileColumn();
+
+    static ClassFile parse(const QByteArray &bytes, Columns required = Columns::Every);
+    static ClassFile read(const QString &path, Columns required = Columns::Every);
 
     // Fails when the file as a whole cannot be used; then there are no pupils.
     const Result &status() const;
@@ -29,14 +36,18 @@ public:
 
     Encoding encoding() const;
     QChar delimiter() const;
+    // Where the header puts a column ("School", "Q1", fileColumn()), counting
+    // fields from 0; -1 when the header does not name it.
+    qsizetype fieldOfColumn(const QString &name) const;
 
 private:
     ClassFile();
-    void parseText(const QString &text);
+    void parseText(const QString &text, Columns required);
 
     Result m_status;
     QList<ClassPupil> m_pupils;
     QList<ClassRowError> m_rowErrors;
     Encoding m_encoding = Encoding::Utf8;
     QChar m_delimiter = u';';
+    QList<qsizetype> m_fieldOfColumn;
 };

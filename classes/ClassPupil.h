@@ -10,6 +10,9 @@ struct ClassPupil
     int line = 0;
     StudentRecord record;
     CharacteristicComposer::Answers answers {};
+    // The characteristic saved for the pupil, as the class file records it;
+    // empty while none is.
+    QString savedFile;
 
     bool operator==(const ClassPupil &other) const = default;
 };

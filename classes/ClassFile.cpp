@@ -283,6 +283,7 @@ void ClassFile::parseText(const QString &text, Columns required)
     if (!m_status)
         return;
     m_fieldOfColumn = QList<qsizetype>(header.fieldOf.begin(), header.fieldOf.end());
+    m_headerLine = header.record.line;
     // A column the header lacks reads as an empty cell in every row.
     const auto cell = [&header](const CsvRecord &record, int column) {
         const qsizetype field = header.fieldOf[column];
@@ -359,6 +360,11 @@ ClassFile::Encoding ClassFile::encoding() const
 QChar ClassFile::delimiter() const
 {
     return m_delimiter;
+}
+
+int ClassFile::headerLine() const
+{
+    return m_headerLine;
 }
 
 qsizetype ClassFile::fieldOfColumn(const QString &name) const

@@ -39,6 +39,8 @@ public:
     // Where the header puts a column ("School", "Q1", fileColumn()), counting
     // fields from 0; -1 when the header does not name it.
     qsizetype fieldOfColumn(const QString &name) const;
+    // The physical line of the header row; 0 when there is none.
+    int headerLine() const;
 
 private:
     ClassFile();
@@ -50,4 +52,5 @@ private:
     Encoding m_encoding = Encoding::Utf8;
     QChar m_delimiter = u';';
     QList<qsizetype> m_fieldOfColumn;
+    int m_headerLine = 0;
 };

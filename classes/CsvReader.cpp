@@ -44,6 +44,7 @@ CsvRecord CsvReader::next()
 {
     CsvRecord record;
     record.line = m_line;
+    record.offset = m_position;
     QString field;
     bool atFieldStart = true;
     bool afterClosingQuote = false;

@@ -18,6 +18,8 @@ struct CsvRecord
 
     // The physical line the record starts on, counting from 1.
     int line = 0;
+    // Where the record starts in the text; it runs up to where the next starts.
+    qsizetype offset = 0;
     QStringList fields;
     Problem problem = Problem::None;
     // The index of the field the problem is in.

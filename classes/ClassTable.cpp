@@ -1,0 +1,167 @@
+#include "classes/ClassTable.h"
+
+#include "classes/CsvReader.h"
+#include "common/Windows1251.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr char quote = '"';
+
+bool isQuoted(const QByteArray &cell)
+{
+    return cell.startsWith(quote);
+}
+
+// The cells of a row that the reader found whole: a delimiter outside quotes
+// ends a cell, and a doubled quote inside them toggles twice.
+QList<QByteArray> splitCells(const QByteArray &content, char delimiter)
+{
+    QList<QByteArray> cells;
+    bool insideQuotes = false;
+    qsizetype start = 0;
+    for (qsizetype position = 0; position < content.size(); ++position) {
+        const char byte = content.at(position);
+        if (byte == quote) {
+            insideQuotes = !insideQuotes;
+        } else if (byte == delimiter && !insideQuotes) {
+            cells.append(content.sliced(start, position - start));
+            start = position + 1;
+        }
+    }
+    cells.append(content.sliced(start));
+    return cells;
+}
+
+QByteArray lineBreakAtEnd(const QByteArray &raw)
+{
+    if (raw.endsWith("\r\n"))
+        return "\r\n"_ba;
+    if (raw.endsWith('\r') || raw.endsWith('\n'))
+        return raw.right(1);
+    return {};
+}
+
+} // namespace
+
+ClassTable::ClassTable(const QByteArray &bytes, const ClassFile &file)
+    : m_file(file)
+    , m_encoding(file.encoding())
+    , m_delimiter(file.delimiter().toLatin1())
+{
+    const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (m_encoding == ClassFile::Encoding::Utf8 && bytes.startsWith(utf8Bom))
+        m_byteOrderMark = utf8Bom;
+    const QByteArray body = bytes.sliced(m_byteOrderMark.size());
+
+    // One character a byte: the reader then finds its records at the byte
+    // offsets where the decoded text has them.
+    CsvReader reader(QString::fromLatin1(body), file.delimiter());
+    QList<CsvRecord> records;
+    while (!reader.atEnd())
+        records.append(reader.next());
+
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        const CsvRecord &record = records.at(index);
+        const qsizetype end = index + 1 < records.size() ? records.at(index + 1).offset : body.size();
+        const QByteArray raw = body.sliced(record.offset, end - record.offset);
+        Row row;
+        row.line = record.line;
+        row.lineBreak = lineBreakAtEnd(raw);
+        const QByteArray content = raw.chopped(row.lineBreak.size());
+        if (record.problem == CsvRecord::Problem::None) {
+            row.cells = splitCells(content, m_delimiter);
+            row.whole = row.cells.size() == record.fields.size();
+        }
+        if (!row.whole)
+            row.cells = {content};
+        if (record.line == file.headerLine() && m_headerRow < 0)
+            m_headerRow = m_rows.size();
+        m_rowOfLine.insert(row.line, m_rows.size());
+        m_rows.append(row);
+    }
+
+}
+
+QByteArray ClassTable::bytes() const
+{
+    QByteArray out = m_byteOrderMark;
+    for (const Row &row : m_rows) {
+        out += row.cells.join(m_delimiter);
+        out += row.lineBreak;
+    }
+    return out;
+}
+
+qsizetype ClassTable::ensureColumn(const QString &name)
+{
+    if (const qsizetype field = m_file.fieldOfColumn(name); field >= 0)
+        return field;
+    if (const auto found = m_addedFields.constFind(name); found != m_addedFields.cend())
+        return *found;
+    if (m_headerRow < 0 || !m_rows.at(m_headerRow).whole)
+        return -1;
+
+    Row &header = m_rows[m_headerRow];
+    const qsizetype width = header.cells.size();
+    const bool headerQuoted = std::all_of(header.cells.cbegin(), header.cells.cend(), isQuoted);
+    header.cells.append(cellFor(name, headerQuoted));
+    for (qsizetype index = m_headerRow + 1; index < m_rows.size(); ++index) {
+        Row &row = m_rows[index];
+        if (row.whole && row.cells.size() == width)
+            row.cells.append(QByteArray());
+    }
+    m_addedFields.insert(name, width);
+    return width;
+}
+
+Result ClassTable::setCell(int line, qsizetype field, const QString &value)
+{
+    Row *row = rowAt(line);
+    if (!row || !row->whole || field < 0 || field >= row->cells.size())
+        return Result::failure(u"в файле класса нет целой строки, которая начинается в строке "_s
+                               + QString::number(line));
+    bool restQuoted = true;
+    bool anyOther = false;
+    for (qsizetype other = 0; other < row->cells.size(); ++other) {
+        if (other == field || row->cells.at(other).isEmpty())
+            continue;
+        anyOther = true;
+        restQuoted = restQuoted && isQuoted(row->cells.at(other));
+    }
+    bool storable = true;
+    encoded(value, &storable);
+    if (!storable)
+        return Result::failure(u"текст «"_s + value + u"» нельзя записать в кодировке Windows-1251 файла класса"_s);
+    row->cells[field] = cellFor(value, isQuoted(row->cells.at(field)) || (anyOther && restQuoted));
+    return Result::success();
+}
+
+QByteArray ClassTable::encoded(const QString &text, bool *storable) const
+{
+    if (m_encoding == ClassFile::Encoding::Utf8) {
+        *storable = true;
+        return text.toUtf8();
+    }
+    return Windows1251::encode(text, storable);
+}
+
+QByteArray ClassTable::cellFor(const QString &value, bool quoted) const
+{
+    bool storable = true;
+    const QByteArray bytes = encoded(value, &storable);
+    const bool needsQuotes = bytes.contains(m_delimiter) || bytes.contains(quote) || bytes.contains('\n')
+        || bytes.contains('\r');
+    if (!quoted && !needsQuotes)
+        return bytes;
+    return quote + QByteArray(bytes).replace("\"", "\"\"") + quote;
+}
+
+ClassTable::Row *ClassTable::rowAt(int line)
+{
+    const auto found = m_rowOfLine.constFind(line);
+    return found == m_rowOfLine.cend() ? nullptr : &m_rows[*found];
+}

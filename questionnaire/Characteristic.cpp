@@ -159,3 +159,14 @@ qsizetype Characteristic::closingLinesPosition() const
         return -1;
     return m_buffer.length() - m_closingText.size();
 }
+
+const QString &Characteristic::closingText() const
+{
+    return m_closingText;
+}
+
+void Characteristic::resumeClosingLines(bool appended, const QString &closingText)
+{
+    m_closingAppended = appended;
+    m_closingText = appended ? closingText : QString();
+}

@@ -42,6 +42,11 @@ public:
     // next finishing appends them anew. Text typed after them keeps them in
     // place (and in once); returns whether they were taken out.
     bool removeClosingLines();
+    // What the signature lines added, while they can still be taken out.
+    const QString &closingText() const;
+    // For a text taken up again: whether it already has its signature lines,
+    // and what they added.
+    void resumeClosingLines(bool appended, const QString &closingText);
 
 private:
     void appendFinishedOpeningLines(const StudentRecord &record);

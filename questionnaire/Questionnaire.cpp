@@ -3,6 +3,8 @@
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/Characteristic.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -20,14 +22,57 @@ void Questionnaire::start(const StudentRecord &record, Characteristic &character
     m_forwardEnabled = true;
     m_backEnabled = false;
     m_appendedByQuestion.fill(QString());
-
-    const bool girl = record.sex == StudentRecord::Sex::Girl;
-    m_pronoun = girl ? u"она"_s : u"он"_s;
-    m_possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
-    m_childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;
+    m_answers.fill(noOption);
+    chooseSexWords();
 
     characteristic.appendOpeningLines(record);
     show(1);
+}
+
+bool Questionnaire::resume(const StudentRecord &record, Characteristic &characteristic,
+                           const QuestionnaireState &state)
+{
+    const bool indexFits = state.questionIndex >= 1 && state.questionIndex <= lastQuestion + 1;
+    const bool answersFit = std::all_of(state.answers.cbegin(), state.answers.cend(),
+                                        [](int option) {
+                                            return option >= noOption && option <= QuestionnaireSize::optionCount;
+                                        });
+    if (!indexFits || state.questionsLeft > lastQuestion || !answersFit)
+        return false;
+    m_record = record;
+    m_characteristic = &characteristic;
+    m_questionIndex = state.questionIndex;
+    m_questionsLeft = state.questionsLeft;
+    m_forwardEnabled = state.forwardEnabled;
+    m_backEnabled = state.backEnabled;
+    m_appendedByQuestion = state.appendedByQuestion;
+    m_answers = state.answers;
+    characteristic.resumeClosingLines(state.closingLinesAppended, state.closingText);
+    chooseSexWords();
+    show(std::min<int>(m_questionIndex, lastQuestion));
+    return true;
+}
+
+QuestionnaireState Questionnaire::state() const
+{
+    QuestionnaireState state;
+    state.questionIndex = m_questionIndex;
+    state.questionsLeft = m_questionsLeft;
+    state.forwardEnabled = m_forwardEnabled;
+    state.backEnabled = m_backEnabled;
+    state.appendedByQuestion = m_appendedByQuestion;
+    state.answers = m_answers;
+    state.closingLinesAppended = m_characteristic && m_characteristic->hasClosingLines();
+    state.closingText = m_characteristic ? m_characteristic->closingText() : QString();
+    return state;
+}
+
+void Questionnaire::chooseSexWords()
+{
+    const bool girl = m_record.sex == StudentRecord::Sex::Girl;
+    m_pronoun = girl ? u"она"_s : u"он"_s;
+    m_possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
+    m_childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;
 }
 
 void Questionnaire::Next(int checkedOption)
@@ -39,6 +84,8 @@ void Questionnaire::Next(int checkedOption)
         m_backEnabled = true;
 
     m_appendedByQuestion[number].clear();
+    m_answers[number - 1] =
+        checkedOption >= 1 && checkedOption <= QuestionnaireSize::optionCount ? checkedOption : noOption;
     const Question &question = Catalogue::question(number);
     if (checkedOption >= 1 && checkedOption <= QuestionnaireSize::optionCount) {
         const Question::Option &option = question.options[checkedOption - 1];
@@ -79,6 +126,7 @@ void Questionnaire::back()
     QString &appended = m_appendedByQuestion[m_questionIndex];
     m_characteristic->removeAppended(appended);
     appended.clear();
+    m_answers[m_questionIndex - 1] = noOption;
     show(m_questionIndex);
     if (m_questionIndex == 1)
         m_backEnabled = false;
@@ -141,6 +189,11 @@ bool Questionnaire::forwardEnabled() const
 bool Questionnaire::backEnabled() const
 {
     return m_backEnabled;
+}
+
+const std::array<int, QuestionnaireSize::questionCount> &Questionnaire::answers() const
+{
+    return m_answers;
 }
 
 const QString &Questionnaire::Pronoun() const

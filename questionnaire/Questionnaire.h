@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionnaire/QuestionnaireState.h"
 #include "questionnaire/Recipe.h"
 #include "student/StudentRecord.h"
 
@@ -23,6 +24,11 @@ public:
 
     // Chooses the sex words, writes the opening lines and shows question 1.
     void start(const StudentRecord &record, Characteristic &characteristic);
+    // Carries on from a state saved earlier, on a characteristic that holds
+    // the text as it was then; nothing is appended. False, and nothing
+    // changes, when the state is not one a questionnaire can be in.
+    bool resume(const StudentRecord &record, Characteristic &characteristic, const QuestionnaireState &state);
+    QuestionnaireState state() const;
 
     // The step routine: records the answer to question QuestionIndex (the
     // checked option, from 1, or noOption) and shows the following question.
@@ -43,12 +49,15 @@ public:
     const QString &OptionText(int option) const;
     bool forwardEnabled() const;
     bool backEnabled() const;
+    // The option recorded for each question so far, 0 for none.
+    const std::array<int, QuestionnaireSize::questionCount> &answers() const;
 
     const QString &Pronoun() const;
     const QString &PossessivePhrase() const;
     const QString &ChildNoun() const;
 
 private:
+    void chooseSexWords();
     void show(int questionNumber);
     Recipe::Context context() const;
 
@@ -66,4 +75,5 @@ private:
     bool m_backEnabled = false;
     // What each question's answer added, indexed by question number.
     std::array<QString, QuestionnaireSize::questionCount + 1> m_appendedByQuestion;
+    std::array<int, QuestionnaireSize::questionCount> m_answers {};
 };

@@ -12,7 +12,7 @@ void TestSettingsHome::isolate()
     static QTemporaryDir home;
     static QTemporaryDir data;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    // The teacher's word list and the backups live under the data folder.
+    // The teacher's word list, the backups and the drafts live under the data folder.
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 #else
     QStandardPaths::setTestModeEnabled(true);

@@ -2,7 +2,7 @@
 
 // Points the application's configuration and data folders away from the
 // user's own, so that no test or tool run can read or replace a teacher's
-// real conf.ini or backups.
+// real conf.ini, backups or drafts.
 class TestSettingsHome
 {
 public:

@@ -1,0 +1,233 @@
+#include "drafts/DraftStore.h"
+
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestDraftStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aDraftReadsBackAsItWasWritten();
+    void givesTheNewestFirst();
+    void setsAsideWhatCannotBeTakenUp_data();
+    void setsAsideWhatCannotBeTakenUp();
+    void aFailedWriteKeepsTheLastDraft();
+    void aPipeIsSetAsideUnread();
+    void removesADraft();
+};
+
+namespace {
+
+Draft sampleDraft()
+{
+    Draft draft;
+    draft.record.School = u"МБОУ \"Школа № 5\""_s;
+    draft.record.Surname = u"Иванова"_s;
+    draft.record.FirstName = u"Анна"_s;
+    draft.record.Patronymic = u"Сергеевна"_s;
+    draft.record.Address = u"ул. Мира, 3\tкв. 1"_s;
+    draft.record.sex = StudentRecord::Sex::Girl;
+    draft.classPath = u"/home/учитель/7а.csv"_s;
+    draft.classLine = 4;
+    draft.questionnaire.questionIndex = 6;
+    draft.questionnaire.questionsLeft = 27;
+    draft.questionnaire.backEnabled = true;
+    draft.questionnaire.appendedByQuestion[5] = u"Анна ответственна.\n"_s;
+    draft.questionnaire.answers = {1, 2, 0, 4, 5};
+    draft.checkedOption = 5;
+    draft.text = u"Характеристика\n\nучащейся … \u0000 и 😀\r\nот руки"_s;
+    draft.cursorPosition = 17;
+    draft.savedAt = QDateTime(QDate(2026, 12, 18), QTime(19, 40, 1, 250), Qt::UTC);
+    return draft;
+}
+
+// A draft file in the present version with one field replaced.
+QByteArray withField(const QString &section, const QString &key, const QJsonValue &value)
+{
+    QJsonObject root = QJsonDocument::fromJson(DraftStore::serialise(sampleDraft())).object();
+    if (section.isEmpty()) {
+        root.insert(key, value);
+    } else {
+        QJsonObject inner = root.value(section).toObject();
+        inner.insert(key, value);
+        root.insert(section, inner);
+    }
+    return QJsonDocument(root).toJson();
+}
+
+} // namespace
+
+void TestDraftStore::aDraftReadsBackAsItWasWritten()
+{
+    QTemporaryDir folder;
+    const DraftStore store(folder.filePath(u"drafts"_s));
+    const QString path = store.newDraftPath();
+    QVERIFY(store.write(path, sampleDraft()));
+
+    const DraftStore::Scan scan = store.scan();
+    QCOMPARE(scan.setAside, QStringList());
+    QCOMPARE(scan.drafts.size(), 1);
+    QCOMPARE(scan.drafts.first().path, path);
+    QCOMPARE(scan.drafts.first().draft, sampleDraft());
+}
+
+void TestDraftStore::givesTheNewestFirst()
+{
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    Draft older = sampleDraft();
+    older.record.Surname = u"Старшая"_s;
+    older.savedAt = older.savedAt.addSecs(-60);
+    Draft newer = sampleDraft();
+    newer.record.Surname = u"Новая"_s;
+    // The names sort the other way round.
+    QVERIFY(store.write(folder.filePath(u"draft-1.json"_s), newer));
+    QVERIFY(store.write(folder.filePath(u"draft-2.json"_s), older));
+    QVERIFY(TestFiles::writeAll(folder.filePath(u"notes.json"_s), "{}"));
+
+    const DraftStore::Scan scan = store.scan();
+    QCOMPARE(scan.drafts.size(), 2);
+    QCOMPARE(scan.drafts.at(0).draft.record.Surname, u"Новая"_s);
+    QCOMPARE(scan.drafts.at(1).draft.record.Surname, u"Старшая"_s);
+    QVERIFY(scan.setAside.isEmpty());
+}
+
+void TestDraftStore::setsAsideWhatCannotBeTakenUp_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("recoveredText");
+
+    const QByteArray whole = DraftStore::serialise(sampleDraft());
+    QTest::newRow("a draft cut off halfway, as a full disk leaves it")
+        << whole.left(whole.size() / 2) << u"повреждён: "_s << QString();
+    QTest::newRow("an empty file") << QByteArray() << u"повреждён: "_s << QString();
+    QTest::newRow("a JSON file that is not a draft")
+        << "{\"format\": \"other\", \"version\": 1}"_ba << u"повреждён: это не черновик характеристики"_s
+        << QString();
+    QTest::newRow("a draft of an older version keeps its text readable")
+        << withField({}, u"version"_s, 0) << u"записан прежней версией программы (черновик версии 0)"_s
+        << sampleDraft().text;
+    QTest::newRow("a draft of a newer version")
+        << withField({}, u"version"_s, 2) << u"записан более новой версией программы (черновик версии 2)"_s
+        << sampleDraft().text;
+    QTest::newRow("a question given as text")
+        << withField(u"questionnaire"_s, u"questionIndex"_s, u"6"_s)
+        << u"повреждён: поле «questionnaire.questionIndex» не число от 1 до 33"_s << sampleDraft().text;
+    QTest::newRow("a question past the last")
+        << withField(u"questionnaire"_s, u"questionIndex"_s, 34)
+        << u"повреждён: поле «questionnaire.questionIndex» не число от 1 до 33"_s << sampleDraft().text;
+    QTest::newRow("a sex the program does not know")
+        << withField(u"record"_s, u"Sex"_s, u"жен"_s) << u"повреждён: поле «record.Sex» не Girl и не Boy"_s
+        << sampleDraft().text;
+    QTest::newRow("a memo without its text")
+        << withField({}, u"memo"_s, QJsonObject {{u"cursor"_s, 0}}) << u"повреждён: нет поля «memo.text»"_s
+        << QString();
+}
+
+void TestDraftStore::setsAsideWhatCannotBeTakenUp()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(QString, recoveredText);
+
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    QVERIFY(store.write(folder.filePath(u"draft-good.json"_s), sampleDraft()));
+    const QString path = folder.filePath(u"draft-bad.json"_s);
+    QVERIFY(TestFiles::writeAll(path, bytes));
+
+    const DraftStore::Scan scan = store.scan();
+    QCOMPARE(scan.drafts.size(), 1);
+    QCOMPARE(scan.setAside.size(), 1);
+    const QString message = scan.setAside.first();
+    const QString kept = folder.filePath(u"kept/draft-bad.json"_s);
+    QVERIFY2(message.startsWith(u"Черновик незаконченной характеристики "_s + reason), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(kept)), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(TestFiles::readAll(kept), bytes);
+
+    const QString textPath = folder.filePath(u"kept/draft-bad.txt"_s);
+    QCOMPARE(QFileInfo::exists(textPath), !recoveredText.isEmpty());
+    if (!recoveredText.isEmpty()) {
+        QCOMPARE(QString::fromUtf8(TestFiles::readAll(textPath)), recoveredText);
+        QVERIFY(message.contains(QDir::toNativeSeparators(textPath)));
+    }
+
+    // Set aside once: the next start finds only the good draft.
+    const DraftStore::Scan again = store.scan();
+    QCOMPARE(again.drafts.size(), 1);
+    QVERIFY(again.setAside.isEmpty());
+}
+
+void TestDraftStore::aFailedWriteKeepsTheLastDraft()
+{
+    if (!FileSizeLimit::isSupported())
+        QSKIP("this system has no file size limit to stop a write halfway");
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    const QString path = store.newDraftPath();
+    QVERIFY(store.write(path, sampleDraft()));
+
+    Draft longer = sampleDraft();
+    longer.text = QString(100000, u'я');
+    Result written = Result::success();
+    {
+        FileSizeLimit limit(65536);
+        QVERIFY(limit.isActive());
+        written = store.write(path, longer);
+    }
+    QVERIFY(!written);
+    QVERIFY(written.errorText().startsWith(u"Не удалось записать черновик «"_s));
+    const DraftStore::Scan scan = store.scan();
+    QCOMPARE(scan.drafts.size(), 1);
+    QCOMPARE(scan.drafts.first().draft, sampleDraft());
+}
+
+void TestDraftStore::aPipeIsSetAsideUnread()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    const QString pipe = folder.filePath(u"draft-pipe.json"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const DraftStore::Scan scan = store.scan();
+    QVERIFY(scan.drafts.isEmpty());
+    QCOMPARE(scan.setAside.size(), 1);
+    QVERIFY(scan.setAside.first().startsWith(u"Черновик незаконченной характеристики не обычный файл"_s));
+    QVERIFY(QFileInfo(folder.filePath(u"kept/draft-pipe.json"_s)).exists());
+#else
+    QSKIP("named pipes are a Unix thing");
+#endif
+}
+
+void TestDraftStore::removesADraft()
+{
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    const QString first = store.newDraftPath();
+    QVERIFY(store.write(first, sampleDraft()));
+    const QString second = store.newDraftPath();
+    QVERIFY(second != first);
+    QVERIFY(store.write(second, sampleDraft()));
+    store.remove(first);
+    QCOMPARE(store.scan().drafts.size(), 1);
+    QCOMPARE(store.scan().drafts.first().path, second);
+}
+
+QTEST_GUILESS_MAIN(TestDraftStore)
+#include "tst_draftstore.moc"

@@ -102,11 +102,11 @@ void TestClassRoster::readAndWrittenUnchangedGivesTheSameBytes_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("the Windows-1251 sample with CR LF")
-        << TestFiles::readAll(QStringLiteral(STELMAR_SOURCE_DIR) + u"/docs/samples/class-7a-cp1251.csv"_s);
+        << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-cp1251.csv"_s);
     QTest::newRow("the sample list of names")
-        << TestFiles::readAll(QStringLiteral(STELMAR_SOURCE_DIR) + u"/docs/samples/class-7a-names-cp1251.csv"_s);
+        << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-names-cp1251.csv"_s);
     QTest::newRow("the UTF-8 sample")
-        << TestFiles::readAll(QStringLiteral(STELMAR_SOURCE_DIR) + u"/docs/samples/class-7a-utf8.csv"_s);
+        << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s);
     QTest::newRow("a byte-order mark, lone CRs and no line break at the end")
         << utf8(u"\uFEFFSurname;FirstName;Patronymic;Sex\rИванова;Анна;Сергеевна;жен\rСмирнов;Пётр;Ильич;муж"_s);
     QTest::newRow("quoted cells over several lines, doubled quotes and blank lines")

@@ -44,6 +44,6 @@ int main(int argc, char *argv[])
 
     ProgramWindows windows;
     QObject::connect(&windows, &ProgramWindows::ended, &application, &QApplication::quit);
-    windows.form1().show();
+    windows.start();
     return application.exec();
 }

@@ -109,19 +109,40 @@ void TForm1::FormActivate()
     ReadParams();
 }
 
+StudentRecord TForm1::fields() const
+{
+    StudentRecord record;
+    record.School = m_ui->Edit1->text();
+    record.Teacher = m_ui->Edit2->text();
+    record.Director = m_ui->Edit3->text();
+    record.Grade = m_ui->Edit5->text();
+    record.BirthYear = m_ui->Edit6->text();
+    record.Address = m_ui->Edit7->text();
+    record.Surname = m_ui->Edit8->text();
+    record.FirstName = m_ui->Edit9->text();
+    record.Patronymic = m_ui->Edit10->text();
+    record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
+    record.style = m_ui->finishedTextBox->isChecked() ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+    return record;
+}
+
+void TForm1::showPupil(const StudentRecord &record)
+{
+    m_ui->Edit1->setText(record.School);
+    m_ui->Edit2->setText(record.Teacher);
+    m_ui->Edit3->setText(record.Director);
+    m_ui->Edit5->setText(record.Grade);
+    m_ui->Edit6->setText(record.BirthYear);
+    m_ui->Edit7->setText(record.Address);
+    m_ui->Edit8->setText(record.Surname);
+    m_ui->Edit9->setText(record.FirstName);
+    m_ui->Edit10->setText(record.Patronymic);
+    (record.sex == StudentRecord::Sex::Girl ? m_ui->RadioButton2 : m_ui->RadioButton1)->setChecked(true);
+}
+
 void TForm1::Button1Click()
 {
-    m_record.School = m_ui->Edit1->text();
-    m_record.Teacher = m_ui->Edit2->text();
-    m_record.Director = m_ui->Edit3->text();
-    m_record.Grade = m_ui->Edit5->text();
-    m_record.BirthYear = m_ui->Edit6->text();
-    m_record.Address = m_ui->Edit7->text();
-    m_record.Surname = m_ui->Edit8->text();
-    m_record.FirstName = m_ui->Edit9->text();
-    m_record.Patronymic = m_ui->Edit10->text();
-    m_record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
-    m_record.style = m_ui->finishedTextBox->isChecked() ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+    m_record = fields();
 
     if (!m_ui->RadioButton1->isChecked() && !m_ui->RadioButton2->isChecked()) {
         NamedMessageBox::show(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);

@@ -28,6 +28,11 @@ public:
     // Filled from the edits on every forward press; the questionnaire
     // window reads it.
     const StudentRecord &studentRecord() const;
+    // What the edits and the sex buttons hold now; the sex is a boy's when
+    // neither is checked.
+    StudentRecord fields() const;
+    // Puts a pupil's details into the edits and checks the sex.
+    void showPupil(const StudentRecord &record);
 
     void ReadParams();
     Result WriteParams();

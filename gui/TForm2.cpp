@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextCursor>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,6 +95,46 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
 
 TForm2::~TForm2() = default;
 
+bool TForm2::resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption)
+{
+    if (m_started)
+        return false;
+    m_ui->Memo1->setPlainText(text);
+    if (!m_questionnaire.resume(m_record, m_characteristic, state)) {
+        m_ui->Memo1->setPlainText(Characteristic::initialText());
+        return false;
+    }
+    m_started = true;
+    QTextCursor cursor = m_ui->Memo1->textCursor();
+    cursor.setPosition(qBound(0, cursorPosition, m_ui->Memo1->document()->characterCount() - 1));
+    m_ui->Memo1->setTextCursor(cursor);
+    clearOptions();
+    if (QAbstractButton *checked = m_options->button(checkedOption))
+        checked->setChecked(true);
+    showQuestion();
+    return true;
+}
+
+const StudentRecord &TForm2::record() const
+{
+    return m_record;
+}
+
+const Questionnaire &TForm2::questionnaire() const
+{
+    return m_questionnaire;
+}
+
+const QString &TForm2::savedPath() const
+{
+    return m_savedPath;
+}
+
+bool TForm2::closedByTeacher() const
+{
+    return m_closedByTeacher;
+}
+
 void TForm2::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -108,7 +149,9 @@ void TForm2::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    m_closedByTeacher = true;
     if (!finish()) {
+        m_closedByTeacher = false;
         event->ignore();
         return;
     }
@@ -132,6 +175,7 @@ void TForm2::Button1Click()
 {
     m_questionnaire.forward(checkedOption());
     showQuestion();
+    emit answered();
 }
 
 void TForm2::Button2Click()
@@ -139,6 +183,7 @@ void TForm2::Button2Click()
     clearOptions();
     m_questionnaire.back();
     showQuestion();
+    emit answered();
 }
 
 void TForm2::Button3Click()
@@ -149,10 +194,13 @@ void TForm2::Button3Click()
 
 void TForm2::Button4Click()
 {
+    m_closedByTeacher = true;
     if (finish()) {
         endQuestionnaire();
         close();
+        return;
     }
+    m_closedByTeacher = false;
 }
 
 bool TForm2::finish()
@@ -204,6 +252,7 @@ bool TForm2::saveOrGiveUp()
     // Only a convenience for the next pupil: the characteristic is saved
     // whether or not the folder can be remembered.
     SaveFolder().remember(path);
+    m_savedPath = path;
     return true;
 }
 

@@ -32,9 +32,23 @@ public:
     explicit TForm2(const StudentRecord &record, QWidget *parent = nullptr);
     ~TForm2() override;
 
+    // Instead of starting afresh when first shown, carries on from a state
+    // saved earlier with the text as it was then. False when the state is
+    // not one the questionnaire can be in; the window is then unchanged.
+    bool resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption);
+
+    const StudentRecord &record() const;
+    const Questionnaire &questionnaire() const;
+    int checkedOption() const;
+    // The file the characteristic was saved to; empty while it is not.
+    const QString &savedPath() const;
+    // Whether the teacher finished with "закрыть" or the frame's close button.
+    bool closedByTeacher() const;
+
 signals:
-    // The teacher is done, with the characteristic saved or given up: the
-    // program ends.
+    // A forward or back press has been handled.
+    void answered();
+    // The teacher is done, with the characteristic saved or given up.
     void finished();
 
 protected:
@@ -66,7 +80,6 @@ private:
     void showQuestion();
     void showOnOneLine(QLabel *label, const QString &text);
     QList<QLabel *> optionLabels() const;
-    int checkedOption() const;
     void clearOptions();
 
     std::unique_ptr<Ui::TForm2> m_ui;
@@ -81,4 +94,6 @@ private:
     CharacteristicPrinter *m_printer = nullptr;
     bool m_started = false;
     bool m_ended = false;
+    bool m_closedByTeacher = false;
+    QString m_savedPath;
 };

@@ -1,0 +1,250 @@
+#include "gui/ClassPanel.h"
+
+#include "gui/NamedMessageBox.h"
+#include "gui/TForm1.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Beside the design's right edge: the list, and a margin on either side.
+constexpr int listLeftMargin = 8;
+constexpr int listWidth = 240;
+constexpr int listTop = 16;
+constexpr int listHeight = 304;
+constexpr int rowOfButtons = 328;
+
+const QString doneMark = u"✓ "_s;
+
+QString fullName(const StudentRecord &record)
+{
+    return QStringList{record.Surname, record.FirstName, record.Patronymic}.join(u' ').simplified();
+}
+
+QString shownPath(const QString &path)
+{
+    return u"«"_s + QDir::toNativeSeparators(path) + u"»"_s;
+}
+
+// What the row errors say, the first few of them.
+QString rowErrorList(const QList<ClassRowError> &errors)
+{
+    constexpr qsizetype shownAtMost = 10;
+    QStringList lines;
+    for (const ClassRowError &error : errors) {
+        for (const QString &message : error.messages)
+            lines.append(message);
+    }
+    const qsizetype more = lines.size() - shownAtMost;
+    QString text = lines.mid(0, shownAtMost).join(u'\n');
+    if (more > 0)
+        text += u"\n… и ещё "_s + QString::number(more);
+    return text;
+}
+
+} // namespace
+
+ClassPanel::ClassPanel(TForm1 &form)
+    : QObject(&form)
+    , m_form(form)
+    , m_designSize(form.minimumSize())
+{
+    // Between the sex buttons and "вперёд", where the design leaves room;
+    // out of the Tab order, so that the designed order stays as it is.
+    const QWidget *forward = form.findChild<QWidget *>(u"Button1"_s);
+    m_openButton = new QPushButton(u"класс…"_s, &form);
+    m_openButton->setObjectName(u"classButton"_s);
+    m_openButton->setFont(forward->font());
+    m_openButton->setGeometry(forward->x() - 88, rowOfButtons, 80, forward->height());
+    m_openButton->setFocusPolicy(Qt::ClickFocus);
+    m_openButton->setToolTip(u"Открыть файл класса (Ctrl+O)"_s);
+    connect(m_openButton, &QPushButton::clicked, this, &ClassPanel::chooseClassFile);
+    auto *shortcut = new QShortcut(QKeySequence::Open, &form);
+    connect(shortcut, &QShortcut::activated, this, &ClassPanel::chooseClassFile);
+
+    const int left = m_designSize.width() + listLeftMargin;
+    m_list = new QListWidget(&form);
+    m_list->setObjectName(u"pupilList"_s);
+    m_list->setGeometry(left, listTop, listWidth, listHeight);
+    m_list->hide();
+    connect(m_list, &QListWidget::currentRowChanged, this, &ClassPanel::showPupil);
+
+    const QWidget *sexLabel = form.findChild<QWidget *>(u"Label7"_s);
+    m_progress = new QLabel(&form);
+    m_progress->setObjectName(u"classProgress"_s);
+    m_progress->setFont(sexLabel->font());
+    m_progress->setPalette(sexLabel->palette());
+    m_progress->move(left, rowOfButtons + 6);
+    m_progress->hide();
+
+    m_closeButton = new QPushButton(u"закрыть класс"_s, &form);
+    m_closeButton->setObjectName(u"closeClassButton"_s);
+    m_closeButton->setFont(forward->font());
+    m_closeButton->setGeometry(left + listWidth - 130, rowOfButtons, 130, forward->height());
+    m_closeButton->setFocusPolicy(Qt::ClickFocus);
+    m_closeButton->hide();
+    connect(m_closeButton, &QPushButton::clicked, this, &ClassPanel::close);
+}
+
+ClassPanel::~ClassPanel() = default;
+
+bool ClassPanel::isOpen() const
+{
+    return m_roster.isOpen();
+}
+
+const ClassRoster &ClassPanel::roster() const
+{
+    return m_roster;
+}
+
+bool ClassPanel::open(const QString &path)
+{
+    ClassRoster roster = ClassRoster::open(path);
+    if (!roster.isOpen()) {
+        NamedMessageBox::show(&m_form, QMessageBox::Critical, u"classErrorBox"_s, roster.status().errorText());
+        return false;
+    }
+    if (roster.pupils().isEmpty()) {
+        QString text = u"В файле класса "_s + shownPath(path) + u" нет ни одного ученика, которого можно взять."_s;
+        if (!roster.rowErrors().isEmpty())
+            text += u"\n\n"_s + rowErrorList(roster.rowErrors());
+        NamedMessageBox::show(&m_form, QMessageBox::Critical, u"classErrorBox"_s, text);
+        return false;
+    }
+    if (!roster.rowErrors().isEmpty()) {
+        NamedMessageBox::show(&m_form, QMessageBox::Warning, u"classRowErrorsBox"_s,
+                              u"Не все строки файла класса прочитаны; этих учеников нет в списке:\n\n"_s
+                                  + rowErrorList(roster.rowErrors()));
+    }
+    m_roster = roster;
+    m_form.setFixedSize(m_designSize.width() + listLeftMargin + listWidth + listLeftMargin, m_designSize.height());
+    m_list->show();
+    m_progress->show();
+    m_closeButton->show();
+    showPupils(m_roster.nextNotDone(-1));
+    return true;
+}
+
+void ClassPanel::close()
+{
+    m_roster = ClassRoster();
+    m_list->clear();
+    m_list->hide();
+    m_progress->hide();
+    m_closeButton->hide();
+    m_form.setFixedSize(m_designSize);
+}
+
+qsizetype ClassPanel::chosenPupil() const
+{
+    return isOpen() ? m_list->currentRow() : -1;
+}
+
+bool ClassPanel::choosePupil(int line, const StudentRecord &record)
+{
+    const QList<ClassPupil> &pupils = m_roster.pupils();
+    for (qsizetype index = 0; index < pupils.size(); ++index) {
+        const StudentRecord &each = pupils.at(index).record;
+        if (pupils.at(index).line == line && fullName(each) == fullName(record)) {
+            const QSignalBlocker quiet(m_list);
+            m_list->setCurrentRow(int(index));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const CharacteristicComposer::Answers &answers,
+                             const QString &savedPath)
+{
+    if (!isOpen() || pupil < 0)
+        return;
+    const QString name = fullName(m_roster.pupils().value(pupil).record);
+    auto whenChanged = ClassRoster::WhenChanged::Refuse;
+    if (m_roster.changedOnDisk()) {
+        const auto answer = NamedMessageBox::show(
+            &m_form, QMessageBox::Question, u"classChangedBox"_s,
+            u"Файл класса "_s + shownPath(m_roster.path())
+                + u" изменён после того, как программа его прочитала (например, в электронной таблице).\n\n"
+                  u"Записать ответы ученика "_s
+                + name + u" в этот файл в его нынешнем виде? Другие изменения в нём сохранятся."_s,
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            showPupils(pupil);
+            return;
+        }
+        whenChanged = ClassRoster::WhenChanged::WriteIntoCurrent;
+    }
+    const Result recorded = m_roster.record(pupil, used, answers, QDir::toNativeSeparators(savedPath), whenChanged);
+    if (!recorded) {
+        NamedMessageBox::show(&m_form, QMessageBox::Critical, u"classWriteErrorBox"_s,
+                              recorded.errorText() + u"\n\nХарактеристика сохранена в "_s + shownPath(savedPath)
+                                  + u'.');
+        showPupils(pupil);
+        return;
+    }
+    showPupils(m_roster.nextNotDone(m_roster.recordedIndex()));
+}
+
+void ClassPanel::chooseClassFile()
+{
+    QFileDialog *dialog = classDialog();
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QString path = dialog->selectedFiles().value(0);
+    if (!path.isEmpty())
+        open(path);
+}
+
+void ClassPanel::showPupils(qsizetype chosen)
+{
+    const QList<ClassPupil> &pupils = m_roster.pupils();
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->clear();
+        int done = 0;
+        for (qsizetype index = 0; index < pupils.size(); ++index) {
+            const bool isDone = m_roster.isDone(index);
+            done += isDone ? 1 : 0;
+            auto *item = new QListWidgetItem((isDone ? doneMark : QString()) + fullName(pupils.at(index).record),
+                                             m_list);
+            if (isDone)
+                item->setToolTip(u"Характеристика сохранена: "_s + pupils.at(index).savedFile);
+        }
+        m_progress->setText(u"готово "_s + QString::number(done) + u" из "_s + QString::number(pupils.size()));
+        m_progress->adjustSize();
+    }
+    // Every pupil done: the list stays without a choice until the teacher makes one.
+    m_list->setCurrentRow(int(chosen));
+}
+
+void ClassPanel::showPupil(int row)
+{
+    if (row < 0 || row >= m_roster.pupils().size())
+        return;
+    m_form.showPupil(m_roster.recordFor(row, m_form.fields()));
+}
+
+QFileDialog *ClassPanel::classDialog()
+{
+    if (m_dialog)
+        return m_dialog;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_dialog = new QFileDialog(&m_form, u"файл класса"_s, QDir(documents).exists() ? documents : QDir::homePath(),
+                               u"файлы класса (*.csv *.txt);;все файлы (*)"_s);
+    m_dialog->setObjectName(u"classDialog"_s);
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::ExistingFile);
+    m_dialog->setOptions(QFileDialog::DontUseNativeDialog);
+    return m_dialog;
+}

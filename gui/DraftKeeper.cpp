@@ -1,0 +1,116 @@
+#include "gui/DraftKeeper.h"
+
+#include "gui/MemoTextBuffer.h"
+#include "gui/NamedMessageBox.h"
+#include "gui/TForm2.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+DraftKeeper::DraftKeeper()
+{
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(typingPauseMs);
+    connect(&m_typingPause, &QTimer::timeout, this, &DraftKeeper::write);
+}
+
+DraftStore::Scan DraftKeeper::scan() const
+{
+    return m_store.scan();
+}
+
+void DraftKeeper::refuse(const QString &path)
+{
+    m_refused.append(path);
+}
+
+void DraftKeeper::watch(TForm2 &form, const QString &classPath, int classLine, const QString &path)
+{
+    forget();
+    m_form = &form;
+    m_classPath = classPath;
+    m_classLine = classLine;
+    m_written = !path.isEmpty();
+    m_path = m_written ? path : m_store.newDraftPath();
+    auto *memo = form.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    auto *options = form.findChild<QButtonGroup *>(u"optionGroup"_s);
+    m_connections = {
+        connect(&form, &TForm2::answered, this, &DraftKeeper::write),
+        connect(options, &QButtonGroup::idToggled, this,
+                [this](int, bool checked) {
+                    if (checked)
+                        write();
+                }),
+        connect(memo, &QPlainTextEdit::textChanged, &m_typingPause, qOverload<>(&QTimer::start)),
+    };
+}
+
+void DraftKeeper::saved()
+{
+    const QString path = m_written ? m_path : QString();
+    forget();
+    if (!path.isEmpty())
+        m_store.remove(path);
+    for (const QString &refused : std::as_const(m_refused))
+        m_store.remove(refused);
+    m_refused.clear();
+}
+
+void DraftKeeper::discarded()
+{
+    const QString path = m_written ? m_path : QString();
+    forget();
+    if (!path.isEmpty())
+        m_store.remove(path);
+}
+
+QString DraftKeeper::currentPath() const
+{
+    return m_written ? m_path : QString();
+}
+
+void DraftKeeper::write()
+{
+    if (!m_form)
+        return;
+    m_typingPause.stop();
+    TForm2 &form = *m_form;
+    auto *memo = form.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    Draft draft;
+    draft.record = form.record();
+    draft.classPath = m_classPath;
+    draft.classLine = m_classLine;
+    draft.questionnaire = form.questionnaire().state();
+    draft.checkedOption = form.checkedOption();
+    draft.text = MemoTextBuffer(*memo).text();
+    draft.cursorPosition = memo->textCursor().position();
+    draft.savedAt = QDateTime::currentDateTimeUtc();
+
+    const Result written = m_store.write(m_path, draft);
+    if (written) {
+        m_written = true;
+        m_failing = false;
+        return;
+    }
+    if (m_failing)
+        return;
+    m_failing = true;
+    NamedMessageBox::show(&form, QMessageBox::Warning, u"draftErrorBox"_s,
+                          written.errorText()
+                              + u".\n\nЕсли программа закроется до сохранения, характеристика не восстановится."_s);
+}
+
+void DraftKeeper::forget()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_typingPause.stop();
+    m_form = nullptr;
+    m_path.clear();
+    m_written = false;
+    m_failing = false;
+}

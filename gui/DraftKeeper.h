@@ -1,0 +1,54 @@
+#pragma once
+
+#include "drafts/DraftStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class TForm2;
+
+// Keeps the draft of the questionnaire on screen: written after every
+// answer, every change of the checked option and every pause in typing, so
+// that a crash or a power cut loses at most the last few keys. A save
+// removes it, together with the drafts the teacher chose not to take up.
+class DraftKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long typing must pause before the draft is written.
+    static constexpr int typingPauseMs = 1500;
+
+    DraftKeeper();
+
+    DraftStore::Scan scan() const;
+    // A draft offered at start and not taken up: kept until the next save.
+    void refuse(const QString &path);
+    // Starts keeping the draft of form, in the file path when it was taken
+    // up from one, else in a new one.
+    void watch(TForm2 &form, const QString &classPath, int classLine, const QString &path = {});
+    // The characteristic is saved: its draft and those refused go.
+    void saved();
+    // The teacher chose to leave without saving: the draft goes.
+    void discarded();
+    // The draft file of the questionnaire watched; empty before its first write.
+    QString currentPath() const;
+
+private:
+    void write();
+    void forget();
+
+    DraftStore m_store;
+    QPointer<TForm2> m_form;
+    QTimer m_typingPause;
+    QString m_path;
+    bool m_written = false;
+    QString m_classPath;
+    int m_classLine = 0;
+    QStringList m_refused;
+    // A failure is shown once, not after every key.
+    bool m_failing = false;
+    QList<QMetaObject::Connection> m_connections;
+};

@@ -40,7 +40,17 @@ ModalAnswerer::Answer ModalAnswerer::clickButtonNamed(const QString &buttonName)
 
 ModalAnswerer::Answer ModalAnswerer::saveAs(const QString &path)
 {
-    return [path](QWidget *modal) {
+    return chooseFile(path, QDialogButtonBox::Save);
+}
+
+ModalAnswerer::Answer ModalAnswerer::openFile(const QString &path)
+{
+    return chooseFile(path, QDialogButtonBox::Open);
+}
+
+ModalAnswerer::Answer ModalAnswerer::chooseFile(const QString &path, int button)
+{
+    return [path, button](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         auto *fileName = modal->findChild<QLineEdit *>(u"fileNameEdit"_s);
         if (!dialog || !fileName)
@@ -48,8 +58,9 @@ ModalAnswerer::Answer ModalAnswerer::saveAs(const QString &path)
         // Typed key by key, the name would open the completer's popup.
         fileName->setText(path);
         auto *buttons = modal->findChild<QDialogButtonBox *>(u"buttonBox"_s);
-        if (buttons && buttons->button(QDialogButtonBox::Save))
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        const auto which = QDialogButtonBox::StandardButton(button);
+        if (buttons && buttons->button(which))
+            QTest::mouseClick(buttons->button(which), Qt::LeftButton);
     };
 }
 

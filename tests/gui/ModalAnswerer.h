@@ -29,6 +29,8 @@ public:
     static Answer clickButtonNamed(const QString &buttonName);
     // Types path into the dialog's file name box and confirms it.
     static Answer saveAs(const QString &path);
+    // Types path into an open dialog's file name box and opens it.
+    static Answer openFile(const QString &path);
     static Answer cancel();
     // Presses key where the focus is in the modal, as on a keyboard.
     static Answer pressKey(Qt::Key key);
@@ -41,6 +43,7 @@ public:
     QStringList messages() const;
 
 private:
+    static Answer chooseFile(const QString &path, int button);
     void poll();
 
     QTimer m_timer;

@@ -1,0 +1,278 @@
+#include "ModalAnswerer.h"
+#include "StelmarWindows.h"
+#include "TestFiles.h"
+#include "TestSettingsHome.h"
+
+#include "classes/ClassFile.h"
+#include "drafts/DraftStore.h"
+#include "gui/ClassPanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Drafts in the windows: written while the questionnaire is open, offered
+// back at the next start, and gone once the characteristic is saved.
+class TestDraftWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void aDraftFollowsEveryAnswerAndEveryPauseInTyping();
+    void takingADraftUpPutsTheQuestionnaireBackWhereItWas_data();
+    void takingADraftUpPutsTheQuestionnaireBackWhereItWas();
+    void refusingKeepsTheDraftUntilTheNextSave();
+    void leavingWithoutSavingDropsTheDraft();
+    void aDraftThatCannotBeTakenUpIsSetAsideWithAMessage();
+    void aClassPupilsDraftGoesBackIntoTheClass();
+
+private:
+    QString pathOf(const QString &name) const;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+namespace {
+
+QList<DraftStore::Found> drafts()
+{
+    return DraftStore().scan().drafts;
+}
+
+// What the questionnaire window shows and where its text stands.
+QStringList screen(StelmarWindows &windows)
+{
+    QStringList shown {windows.memo()->toPlainText(), QString::number(windows.memo()->textCursor().position())};
+    for (const QString &label : {u"Label7"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s,
+                                 u"Label6"_s})
+        shown.append(windows.form2Label(label)->text());
+    for (const QString &button : {u"Button1"_s, u"Button2"_s, u"RadioButton1"_s, u"RadioButton2"_s,
+                                  u"RadioButton3"_s, u"RadioButton4"_s, u"RadioButton5"_s}) {
+        QAbstractButton *each = windows.form2Button(button);
+        shown.append(button + (each->isEnabled() ? u" on"_s : u" off"_s) + (each->isChecked() ? u" checked"_s : u""_s));
+    }
+    return shown;
+}
+
+// A digit answers with that option (0 keeps the choice), 'b' goes back,
+// 'c' checks option 3 without going on, 't' types at the end of the memo,
+// 'g' presses "готово" and cancels the save, staying on the questionnaire.
+void play(StelmarWindows &windows, const QString &steps)
+{
+    for (const QChar step : steps) {
+        if (step.isDigit()) {
+            windows.answer(step.digitValue());
+        } else if (step == u'b') {
+            windows.click(windows.form2Button(u"Button2"_s));
+        } else if (step == u'c') {
+            windows.click(windows.form2Button(u"RadioButton3"_s));
+        } else if (step == u't') {
+            windows.memo()->moveCursor(QTextCursor::End);
+            StelmarWindows::typeText(windows.memo(), u"Пишет стихи."_s);
+        } else if (step == u'g') {
+            ModalAnswerer answerer;
+            answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+            answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+            windows.click(windows.form2Button(u"Button3"_s));
+            QVERIFY(answerer.allAnswered());
+        }
+    }
+}
+
+// Writes whatever the questionnaire window would write at its next pause.
+void flushDraft(StelmarWindows &windows)
+{
+    const QString before = windows.memo()->toPlainText();
+    QTRY_VERIFY_WITH_TIMEOUT(!drafts().isEmpty() && drafts().first().draft.text == before, 10000);
+}
+
+void startAgain(StelmarWindows &windows, QMessageBox::StandardButton answer)
+{
+    ModalAnswerer answerer;
+    answerer.expect(u"resumeDraftBox"_s, ModalAnswerer::clickButton(answer));
+    windows.program.start();
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY(answerer.messages().value(0).startsWith(u"Продолжить незаконченную характеристику "_s));
+}
+
+} // namespace
+
+void TestDraftWindow::initTestCase()
+{
+    StelmarWindows::useTestSettings();
+}
+
+void TestDraftWindow::init()
+{
+    TestSettingsHome::removeAll();
+    m_folder = std::make_unique<QTemporaryDir>();
+}
+
+QString TestDraftWindow::pathOf(const QString &name) const
+{
+    return m_folder->filePath(name);
+}
+
+void TestDraftWindow::aDraftFollowsEveryAnswerAndEveryPauseInTyping()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QVERIFY(drafts().isEmpty());
+
+    windows.answer(2);
+    QCOMPARE(drafts().size(), 1);
+    Draft draft = drafts().first().draft;
+    QCOMPARE(draft.record, StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QCOMPARE(draft.questionnaire.questionIndex, 2);
+    QCOMPARE(draft.questionnaire.answers[0], 2);
+    QCOMPARE(draft.checkedOption, 2);
+    QCOMPARE(draft.text, windows.memo()->toPlainText());
+
+    windows.click(windows.form2Button(u"RadioButton4"_s));
+    QCOMPARE(drafts().first().draft.checkedOption, 4);
+
+    play(windows, u"t"_s);
+    QVERIFY(!drafts().first().draft.text.contains(u"Пишет стихи."_s));
+    flushDraft(windows);
+    QVERIFY(drafts().first().draft.text.endsWith(u"Пишет стихи."_s));
+    QCOMPARE(drafts().size(), 1);
+}
+
+void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("in the middle of the walk, with an option checked") << u"12345c"_s << u"0b2"_s;
+    QTest::newRow("on the sociability question, then back") << u"1234512345123"_s << u"bb4"_s;
+    QTest::newRow("after the last answer") << QString(32, u'1') << u"b5"_s;
+    QTest::newRow("with words typed after the last answer") << u"21t"_s << u"3b"_s;
+    QTest::newRow("with the signature lines in after a cancelled save") << u"11g"_s << u"2g"_s;
+}
+
+void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    StelmarWindows interrupted;
+    interrupted.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    play(interrupted, before);
+    flushDraft(interrupted);
+    const QStringList atTheCut = screen(interrupted);
+
+    StelmarWindows resumed;
+    startAgain(resumed, QMessageBox::Yes);
+    QVERIFY(resumed.form2().isVisible());
+    QVERIFY(!resumed.form1.isVisible());
+    QCOMPARE(screen(resumed), atTheCut);
+
+    play(interrupted, after);
+    play(resumed, after);
+    QCOMPARE(screen(resumed), screen(interrupted));
+
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"saved.doc"_s)));
+    resumed.click(resumed.form2Button(u"Button3"_s));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(resumed.programEnded.count(), 1);
+    QVERIFY(drafts().isEmpty());
+}
+
+void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
+{
+    {
+        StelmarWindows interrupted;
+        interrupted.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        play(interrupted, u"123"_s);
+    }
+    StelmarWindows next;
+    startAgain(next, QMessageBox::No);
+    QVERIFY(next.form1.isVisible());
+    QVERIFY(!next.program.hasForm2());
+    QCOMPARE(drafts().size(), 1);
+
+    next.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    next.answer(1);
+    QCOMPARE(drafts().size(), 2);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"boy.doc"_s)));
+    next.click(next.form2Button(u"Button3"_s));
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(drafts().isEmpty());
+}
+
+void TestDraftWindow::leavingWithoutSavingDropsTheDraft()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.answer(1);
+    QCOMPARE(drafts().size(), 1);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
+    windows.click(windows.form2Button(u"Button3"_s));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(windows.programEnded.count(), 1);
+    QVERIFY(drafts().isEmpty());
+}
+
+void TestDraftWindow::aDraftThatCannotBeTakenUpIsSetAsideWithAMessage()
+{
+    const DraftStore store;
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QByteArray damaged = "{\"format\": \"stelmar-draft\", \"version\": 1, \"memo\": {\"text\": \"Характ"_ba;
+    QVERIFY(TestFiles::writeAll(store.folder() + u"/draft-1.json"_s, damaged));
+
+    StelmarWindows windows;
+    ModalAnswerer answerer;
+    answerer.expect(u"draftSetAsideBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.program.start();
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY(answerer.messages().value(0).startsWith(u"Черновик незаконченной характеристики повреждён"_s));
+    QVERIFY(windows.form1.isVisible());
+    QCOMPARE(TestFiles::readAll(store.folder() + u"/kept/draft-1.json"_s), damaged);
+}
+
+void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
+{
+    const QString classPath = pathOf(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"
+                                           u"Смирнов;Пётр;Ильич;муж\n"_s.toUtf8()));
+    {
+        StelmarWindows interrupted;
+        interrupted.form1.show();
+        interrupted.program.classPanel().open(classPath);
+        interrupted.form1.findChild<QListWidget *>(u"pupilList"_s)->setCurrentRow(1);
+        interrupted.click(interrupted.form1Button(u"Button1"_s));
+        play(interrupted, u"45"_s);
+    }
+    StelmarWindows resumed;
+    startAgain(resumed, QMessageBox::Yes);
+    QVERIFY(resumed.program.classPanel().isOpen());
+    QCOMPARE(resumed.program.classPanel().chosenPupil(), 1);
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"petr.doc"_s)));
+    resumed.click(resumed.form2Button(u"Button3"_s));
+    QVERIFY(answerer.allAnswered());
+
+    const ClassFile written = ClassFile::parse(TestFiles::readAll(classPath), ClassFile::Columns::NamesAtLeast);
+    QCOMPARE(written.pupils().at(1).answers[0], 4);
+    QCOMPARE(written.pupils().at(1).answers[1], 5);
+    QVERIFY(written.pupils().at(0).savedFile.isEmpty());
+    QVERIFY(resumed.form1.isVisible());
+    QCOMPARE(resumed.program.classPanel().chosenPupil(), 0);
+    QCOMPARE(resumed.edit(u"Edit8"_s)->text(), u"Иванова"_s);
+}
+
+QTEST_MAIN(TestDraftWindow)
+#include "tst_draftwindow.moc"

@@ -1,10 +1,11 @@
 // Draws both windows as a teacher sees them and writes them as PNG files
-// into the folder given on the command line: the data window on a first run,
-// the questionnaire of a girl on questions 1, 14 and 31, the list of places
-// left with a slip typed into the memo, the print preview of her
-// characteristic, and the questionnaire made larger.
+// into the folder given on the command line: the data window on a first run
+// and with the sample class open, the questionnaire of a girl on questions 1,
+// 14 and 31, the list of places left with a slip typed into the memo, the
+// print preview of her characteristic, and the questionnaire made larger.
 // tools/make-screenshots.sh runs it under Xvfb.
 
+#include "gui/ClassPanel.h"
 #include "gui/MemoChecks.h"
 #include "gui/PlacesDialog.h"
 #include "gui/ProgramWindows.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -69,6 +71,12 @@ int main(int argc, char *argv[])
     TForm1 &form1 = windows.form1();
     form1.show();
     bool ok = save(form1, folder, u"form1.png"_s);
+
+    // A copy of the sample list, which opening must never change.
+    const QString classCopy = settings.filePath(u"class-7a.csv"_s);
+    QFile::copy(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-names-cp1251.csv"_s, classCopy);
+    ok = windows.classPanel().open(classCopy) && save(form1, folder, u"form1-class.png"_s) && ok;
+    windows.classPanel().close();
 
     type(form1, u"Edit8"_s, u"Воронцова"_s);
     type(form1, u"Edit9"_s, u"Анна"_s);

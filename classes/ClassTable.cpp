@@ -16,21 +16,37 @@ bool isQuoted(const QByteArray &cell)
     return cell.startsWith(quote);
 }
 
-// The cells of a row that the reader found whole: a delimiter outside quotes
-// ends a cell, and a doubled quote inside them toggles twice.
+bool isBlank(const QList<QByteArray> &cells)
+{
+    return std::all_of(cells.cbegin(), cells.cend(),
+                       [](const QByteArray &cell) { return QString::fromLatin1(cell).trimmed().isEmpty(); });
+}
+
+// The cells of a row that the reader found whole, split by the reader's
+// rules: a quote opens quoted text only at the start of a cell, a doubled
+// quote inside it stands for one, and a delimiter outside it ends the cell.
 QList<QByteArray> splitCells(const QByteArray &content, char delimiter)
 {
     QList<QByteArray> cells;
-    bool insideQuotes = false;
     qsizetype start = 0;
+    bool atCellStart = true;
+    bool insideQuotes = false;
     for (qsizetype position = 0; position < content.size(); ++position) {
         const char byte = content.at(position);
-        if (byte == quote) {
-            insideQuotes = !insideQuotes;
-        } else if (byte == delimiter && !insideQuotes) {
+        if (insideQuotes) {
+            if (byte == quote && position + 1 < content.size() && content.at(position + 1) == quote)
+                ++position;
+            else if (byte == quote)
+                insideQuotes = false;
+        } else if (byte == delimiter) {
             cells.append(content.sliced(start, position - start));
             start = position + 1;
+            atCellStart = true;
+            continue;
+        } else if (byte == quote && atCellStart) {
+            insideQuotes = true;
         }
+        atCellStart = false;
     }
     cells.append(content.sliced(start));
     return cells;
@@ -109,9 +125,12 @@ qsizetype ClassTable::ensureColumn(const QString &name)
     const qsizetype width = header.cells.size();
     const bool headerQuoted = std::all_of(header.cells.cbegin(), header.cells.cend(), isQuoted);
     header.cells.append(cellFor(name, headerQuoted));
+    // Every row keeps as many cells more or fewer than the header as it
+    // had, so that no row the reader refused becomes a pupil, nor the other
+    // way round.
     for (qsizetype index = m_headerRow + 1; index < m_rows.size(); ++index) {
         Row &row = m_rows[index];
-        if (row.whole && row.cells.size() == width)
+        if (row.whole && !isBlank(row.cells))
             row.cells.append(QByteArray());
     }
     m_addedFields.insert(name, width);

@@ -22,7 +22,8 @@ public:
     QByteArray bytes() const;
 
     // The field of a column; a missing column is added after the header's
-    // last, with an empty cell at the end of every row as long as the header.
+    // last, with an empty cell at the end of every row below it that is not
+    // blank.
     qsizetype ensureColumn(const QString &name);
     // Replaces the cell of field in the row starting on line. Quoted as the
     // cell was, as the rest of its row is, or when the text needs it.

@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${STELMAR_FUZZ_SECONDS:-60}
-targets=(fuzz-settings-file fuzz-class-file fuzz-questionnaire fuzz-place-finder)
+targets=(fuzz-settings-file fuzz-class-file fuzz-class-table fuzz-questionnaire fuzz-place-finder)
 
 bash "$root/scripts/install-deps.sh" run analyse
 instrumented="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

@@ -152,6 +152,13 @@ void TestClassRoster::recordsAPupilAndKeepsTheRest_data()
                 + u"Смирнов;Пётр;Ильич;муж;Школа № 1;Петрова И. В.;Сидоров П. П.;5 А"_s
                 + emptyCells(35, u';') + u"\n"_s);
 
+    QTest::newRow("a quote inside an unquoted cell is the name's own and does not hide the delimiter")
+        << utf8(u"Surname;FirstName;Patronymic;Sex;Note;Other\nИванова \"младшая\";Анна;Сергеевна;жен;a\"b;c\n"_s)
+        << utf8(u"Surname;FirstName;Patronymic;Sex;Note;Other;School;Teacher;Director;Grade;BirthYear;Address;"_s
+                + answerHeader(u';') + u";File\nИванова \"младшая\";Анна;Сергеевна;жен;a\"b;c;"
+                  u"Школа № 1;Петрова И. В.;Сидоров П. П.;5 А;;;"_s
+                + answerCells(annaAnswers, u';') + u";/home/учитель/Иванова_Анна_Сергеевна.doc\n"_s);
+
     QTest::newRow("a quoted file gets quoted cells and a comma in a name is quoted")
         << utf8(u"\"Surname\",\"FirstName\",\"Patronymic\",\"Sex\",\"BirthYear\",\"Address\",\"File\"\n"
                 u"\"Иванова\",\"Анна\",\"Сергеевна\",\"жен\",\"2013\",\"ул. Мира, 3\",\"\"\n"_s)

@@ -226,7 +226,16 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
             return Result::failure(failed + step.errorText());
     }
 
+    // A quote left open above the pupil's row pairs with any quote written
+    // below it: the file must read back with the same pupils, this one's
+    // answers as written.
     const QByteArray written = table.bytes();
+    const ClassFile check = ClassFile::parse(written, ClassFile::Columns::NamesAtLeast);
+    const bool readsBack = check.status().isOk() && check.pupils().size() == file.pupils().size()
+        && check.pupils().at(target).answers == answers && check.pupils().at(target).savedFile == savedFile;
+    if (!readsBack)
+        return Result::failure(failed + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
+                                        u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);
     if (const Result saved = AtomicFile::write(m_path, written); !saved)
         return Result::failure(failed + saved.errorText());
     take(written);

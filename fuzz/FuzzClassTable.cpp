@@ -33,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                        "the saved file's name goes into a pupil's row");
 
     const ClassFile written = ClassFile::parse(table.bytes(), ClassFile::Columns::NamesAtLeast);
+    // A quote left open runs to the end of the file and pairs with any
+    // quote written below it; the windows check for that before writing.
+    for (const ClassRowError &error : file.rowErrors()) {
+        for (const QString &message : error.messages) {
+            if (message.endsWith(u"a quote opens here and is never closed"_s))
+                return 0;
+        }
+    }
     FuzzCheck::require(written.status().isOk(), "a written class file reads again", written.status().errorText());
     FuzzCheck::require(written.pupils().size() == file.pupils().size(), "no pupil comes or goes");
     FuzzCheck::require(written.encoding() == file.encoding() && written.delimiter() == file.delimiter(),
@@ -40,12 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int question = 1; question <= 32; ++question)
         FuzzCheck::require(written.pupils().first().answers[question - 1] == question % 6,
                            "the answers read back as written");
-    FuzzCheck::require(written.pupils().first().savedFile == saved.replace(u"\r\n"_s, u"\n"_s),
+    FuzzCheck::require(written.pupils().first().savedFile == QString(saved).replace(u"\r\n"_s, u"\n"_s),
                        "the saved file's name reads back as written", written.pupils().first().savedFile);
     for (qsizetype index = 1; index < file.pupils().size(); ++index) {
         ClassPupil before = file.pupils().at(index);
         const ClassPupil &after = written.pupils().at(index);
         before.answers = after.answers;
+        // A line break in the saved file's name moves the rows below it down.
+        before.line = after.line;
         FuzzCheck::require(after == before, "the other pupils stay as they were", before.record.Surname);
     }
     return 0;

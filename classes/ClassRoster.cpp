@@ -144,6 +144,8 @@ StudentRecord ClassRoster::recordFor(qsizetype index, const StudentRecord &field
     if (index < 0 || index >= pupils().size())
         return fields;
     StudentRecord record = pupils().at(index).record;
+    // How the text is written is the teacher's choice, not the file's.
+    record.style = fields.style;
     for (const SchoolColumn &column : schoolColumns) {
         if (m_file->fieldOfColumn(column.name) < 0)
             record.*column.field = fields.*column.field;

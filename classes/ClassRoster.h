@@ -42,7 +42,7 @@ public:
     qsizetype nextNotDone(qsizetype after) const;
     // The details for the questionnaire: the file's, and where the file
     // lacks a column, the school's details from fields (the data window's)
-    // and an empty birth year and address.
+    // and an empty birth year and address; the style is always the fields'.
     StudentRecord recordFor(qsizetype index, const StudentRecord &fields) const;
 
     // Whether the file on disk is no longer what was read or last written.

@@ -128,6 +128,7 @@ QByteArray DraftStore::serialise(const Draft &draft)
     for (const RecordField &field : recordFields)
         record.insert(field.key, draft.record.*field.field);
     record.insert(u"Sex"_s, draft.record.sex == StudentRecord::Sex::Girl ? u"Girl"_s : u"Boy"_s);
+    record.insert(u"Style"_s, draft.record.style == StudentRecord::Style::Finished ? u"Finished"_s : u"Draft"_s);
 
     const QuestionnaireState &state = draft.questionnaire;
     QJsonArray appended;
@@ -186,6 +187,10 @@ Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
     if (read.problem.isEmpty() && sex != u"Girl"_s && sex != u"Boy"_s)
         read.problem = u"поле «record.Sex» не Girl и не Boy"_s;
     found.record.sex = sex == u"Girl"_s ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
+    const QString style = read.string(record, u"Style"_s, u"record."_s);
+    if (read.problem.isEmpty() && style != u"Finished"_s && style != u"Draft"_s)
+        read.problem = u"поле «record.Style» не Finished и не Draft"_s;
+    found.record.style = style == u"Finished"_s ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
 
     const QJsonObject classObject = read.object(root, u"class"_s);
     found.classPath = read.string(classObject, u"path"_s, u"class."_s);

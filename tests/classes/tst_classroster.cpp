@@ -81,6 +81,7 @@ StudentRecord schoolFields()
     fields.Grade = u"5 А"_s;
     fields.BirthYear = u"1999"_s;
     fields.Address = u"адрес прежнего ученика"_s;
+    fields.style = StudentRecord::Style::Finished;
     return fields;
 }
 

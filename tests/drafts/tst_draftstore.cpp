@@ -40,6 +40,7 @@ Draft sampleDraft()
     draft.record.Patronymic = u"Сергеевна"_s;
     draft.record.Address = u"ул. Мира, 3\tкв. 1"_s;
     draft.record.sex = StudentRecord::Sex::Girl;
+    draft.record.style = StudentRecord::Style::Finished;
     draft.classPath = u"/home/учитель/7а.csv"_s;
     draft.classLine = 4;
     draft.questionnaire.questionIndex = 6;
@@ -132,6 +133,9 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp_data()
         << u"повреждён: поле «questionnaire.questionIndex» не число от 1 до 33"_s << sampleDraft().text;
     QTest::newRow("a sex the program does not know")
         << withField(u"record"_s, u"Sex"_s, u"жен"_s) << u"повреждён: поле «record.Sex» не Girl и не Boy"_s
+        << sampleDraft().text;
+    QTest::newRow("a style the program does not know")
+        << withField(u"record"_s, u"Style"_s, u"Готовый"_s) << u"повреждён: поле «record.Style» не Finished и не Draft"_s
         << sampleDraft().text;
     QTest::newRow("a memo without its text")
         << withField({}, u"memo"_s, QJsonObject {{u"cursor"_s, 0}}) << u"повреждён: нет поля «memo.text»"_s

@@ -5,7 +5,7 @@
 // tst_draftrecovery kills it in the middle of the walk.
 #include "StelmarWindows.h"
 
-#include "questionnaire/Catalogue.h"
+#include "questionnaire/QuestionnaireSize.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     int answered = 0;
     QTimer step;
     QObject::connect(&step, &QTimer::timeout, [&] {
-        if (answered == Catalogue::questionCount)
+        if (answered == QuestionnaireSize::questionCount)
             return;
         windows.answer(answered % 5 + 1);
         ++answered;

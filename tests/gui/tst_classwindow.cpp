@@ -128,11 +128,15 @@ void TestClassWindow::withoutAClassTheWindowIsAsDesigned()
     QCOMPARE(classButton->text(), u"класс…"_s);
     // On free ground: no designed control under it, and inside the window.
     QVERIFY(windows.form1.rect().contains(classButton->geometry()));
+    const QStringList added {u"classButton"_s, u"pupilList"_s, u"classProgress"_s, u"closeClassButton"_s};
+    int designedControls = 0;
     for (const QWidget *designed : windows.form1.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (designed->parent() == &windows.form1 && designed->isVisible() && designed != classButton
-            && !designed->objectName().isEmpty() && designed->objectName().back().isDigit())
-            QVERIFY2(!designed->geometry().intersects(classButton->geometry()), qPrintable(designed->objectName()));
+        if (designed->isWindow() || added.contains(designed->objectName()) || designed->objectName().isEmpty())
+            continue;
+        ++designedControls;
+        QVERIFY2(!designed->geometry().intersects(classButton->geometry()), qPrintable(designed->objectName()));
     }
+    QVERIFY(designedControls >= 20);
 }
 
 void TestClassWindow::opensClassFilesOfEachKind_data()

@@ -271,6 +271,9 @@ int startUp(int argc, char *argv[], const char *window)
         return FirstPaint::showAndWait(bare) ? 0 : 1;
     }
     ProgramWindows windows;
+    // What ProgramWindows::start() does before it shows the data window
+    // when no draft is left.
+    windows.drafts().scan();
     return FirstPaint::showAndWait(windows.form1()) ? 0 : 1;
 }
 
@@ -283,9 +286,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 2 && std::strncmp(argv[1], startUpOption, std::strlen(startUpOption)) == 0)
         return startUp(argc, argv, argv[1] + std::strlen(startUpOption));
-    // The start-up processes inherit it.
+    // The start-up processes inherit them.
     const QTemporaryDir settingsFolder;
     qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
+    const QTemporaryDir dataFolder;
+    qputenv("XDG_DATA_HOME", dataFolder.path().toLocal8Bit());
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"stelmar"_s);

@@ -113,6 +113,7 @@ void TestClassWindow::walkAndSave(StelmarWindows &windows, const QList<int> &opt
     QVERIFY(windows.form2().isVisible());
     for (const int option : options)
         windows.answer(option);
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(savedName)));
     windows.click(windows.form2Button(u"Button3"_s));
 }
@@ -288,6 +289,7 @@ void TestClassWindow::aFileChangedMeanwhileIsWrittenOnlyWhenTheTeacherSaysSo()
     const QByteArray edited = namesList + u"Новиков;Олег;Ильич;муж;2011\r\n"_s.toUtf8();
     QVERIFY(TestFiles::writeAll(pathOf(u"class.csv"_s), edited));
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"anna.doc"_s)));
     answerer.expect(u"classChangedBox"_s, ModalAnswerer::clickButton(write ? QMessageBox::Yes : QMessageBox::No));
     windows.click(windows.form1Button(u"Button1"_s));
@@ -324,6 +326,7 @@ void TestClassWindow::closingStillEndsTheProgram()
     windows.answer(4);
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"anna.doc"_s)));
     if (byFrame)
         windows.form2().close();

@@ -80,6 +80,7 @@ void play(StelmarWindows &windows, const QString &steps)
             StelmarWindows::typeText(windows.memo(), u"Пишет стихи."_s);
         } else if (step == u'g') {
             ModalAnswerer answerer;
+            answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
             answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
             answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
             windows.click(windows.form2Button(u"Button3"_s));
@@ -181,6 +182,7 @@ void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
     QCOMPARE(screen(resumed), screen(interrupted));
 
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"saved.doc"_s)));
     resumed.click(resumed.form2Button(u"Button3"_s));
     QVERIFY(answerer.allAnswered());
@@ -205,6 +207,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
     next.answer(1);
     QCOMPARE(drafts().size(), 2);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"boy.doc"_s)));
     next.click(next.form2Button(u"Button3"_s));
     QVERIFY(answerer.allAnswered());
@@ -218,6 +221,7 @@ void TestDraftWindow::leavingWithoutSavingDropsTheDraft()
     windows.answer(1);
     QCOMPARE(drafts().size(), 1);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
     windows.click(windows.form2Button(u"Button3"_s));
@@ -261,6 +265,7 @@ void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
     QVERIFY(resumed.program.classPanel().isOpen());
     QCOMPARE(resumed.program.classPanel().chosenPupil(), 1);
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"petr.doc"_s)));
     resumed.click(resumed.form2Button(u"Button3"_s));
     QVERIFY(answerer.allAnswered());

@@ -142,6 +142,7 @@ QByteArray DraftStore::serialise(const Draft &draft)
         {u"forwardEnabled"_s, state.forwardEnabled}, {u"backEnabled"_s, state.backEnabled},
         {u"appended"_s, appended},                   {u"answers"_s, answers},
         {u"closingLinesAppended"_s, state.closingLinesAppended},
+        {u"closingText"_s, state.closingText},
     };
     const QJsonObject root {
         {u"format"_s, formatName},
@@ -204,6 +205,7 @@ Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
     state.forwardEnabled = read.boolean(questionnaire, u"forwardEnabled"_s, where);
     state.backEnabled = read.boolean(questionnaire, u"backEnabled"_s, where);
     state.closingLinesAppended = read.boolean(questionnaire, u"closingLinesAppended"_s, where);
+    state.closingText = read.string(questionnaire, u"closingText"_s, where);
     const QJsonArray appended = read.array(questionnaire, u"appended"_s, 33, where);
     for (qsizetype index = 0; read.problem.isEmpty() && index < appended.size(); ++index) {
         if (!appended.at(index).isString())

@@ -48,6 +48,8 @@ Draft sampleDraft()
     draft.questionnaire.backEnabled = true;
     draft.questionnaire.appendedByQuestion[5] = u"Анна ответственна.\n"_s;
     draft.questionnaire.answers = {1, 2, 0, 4, 5};
+    draft.questionnaire.closingLinesAppended = true;
+    draft.questionnaire.closingText = u"\nДиректор школы:        / Сидоров /\n"_s;
     draft.checkedOption = 5;
     draft.text = u"Характеристика\n\nучащейся … \u0000 и 😀\r\nот руки"_s;
     draft.cursorPosition = 17;

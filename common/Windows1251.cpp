@@ -1,35 +1,113 @@
 #include "common/Windows1251.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+const std::array<char16_t, 128> Windows1251::upperHalf = {
+    // 0x80
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    // 0x90; 0x98 is unassigned
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    // 0xA0
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    // 0xB0
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    // 0xC0-0xFF: А-Я and а-я in alphabetical order, without Ё and ё
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
 
 namespace {
-const char *const codePageName = "windows-1251";
+
+constexpr unsigned char unassignedByte = 0x98;
+
+// Every character of the upper half sits below U+2200.
+constexpr char16_t reverseLimit = 0x2200;
+
+// The byte of each character below reverseLimit, 0 for none (NUL itself
+// is ASCII and never looked up here); U+0098 is 0x98.
+const std::array<unsigned char, reverseLimit> &reverseTable()
+{
+    static const std::array<unsigned char, reverseLimit> table = [] {
+        std::array<unsigned char, reverseLimit> bytes {};
+        for (std::size_t index = 0; index < Windows1251::upperHalf.size(); ++index) {
+            if (const char16_t character = Windows1251::upperHalf[index])
+                bytes[character] = static_cast<unsigned char>(0x80 + index);
+        }
+        bytes[unassignedByte] = unassignedByte;
+        return bytes;
+    }();
+    return table;
+}
+
+} // namespace
+
+void Windows1251::Encoder::append(QStringView text)
+{
+    const auto &reverse = reverseTable();
+    m_bytes.reserve(m_bytes.size() + text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t character = text[i].unicode();
+        if (character < 0x80) {
+            m_bytes.append(char(character));
+            continue;
+        }
+        if (character < reverseLimit && reverse[character] != 0) {
+            m_bytes.append(char(reverse[character]));
+            continue;
+        }
+        char32_t codePoint = character;
+        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(character, text[i + 1].unicode());
+            ++i;
+        }
+        addUnstorable(codePoint);
+        m_bytes.append('?');
+    }
+}
+
+void Windows1251::Encoder::addUnstorable(char32_t character)
+{
+    if (m_seen.contains(character))
+        return;
+    m_seen.insert(character);
+    if (QChar::requiresSurrogates(character)) {
+        m_unstorable.append(QChar::highSurrogate(character));
+        m_unstorable.append(QChar::lowSurrogate(character));
+    } else {
+        m_unstorable.append(QChar(char16_t(character)));
+    }
+}
+
+const QByteArray &Windows1251::Encoder::bytes() const
+{
+    return m_bytes;
+}
+
+const QString &Windows1251::Encoder::unstorableCharacters() const
+{
+    return m_unstorable;
+}
+
+bool Windows1251::Encoder::isStorable() const
+{
+    return m_unstorable.isEmpty();
 }
 
 QString Windows1251::unstorableCharacters(const QString &text)
 {
-    QStringEncoder encoder(codePageName);
-    if (!encoder.isValid())
-        return text;
-    // Fast path: most texts are plain Russian and encode in one go.
-    // encode() converts lazily: only assigning the result runs it.
-    const QByteArray whole = encoder.encode(text);
-    if (!encoder.hasError())
-        return QString();
-
-    QString unstorable;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = (text.at(i).isHighSurrogate() && i + 1 < text.size()
-                                  && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        const QString character = text.mid(i, length);
-        QStringEncoder single(codePageName);
-        const QByteArray encoded = single.encode(character);
-        if (single.hasError() && !unstorable.contains(character))
-            unstorable += character;
-        i += length;
-    }
-    return unstorable;
+    Encoder encoder;
+    encoder.append(text);
+    return encoder.unstorableCharacters();
 }
 
 bool Windows1251::canStore(const QString &text)
@@ -39,17 +117,22 @@ bool Windows1251::canStore(const QString &text)
 
 QByteArray Windows1251::encode(const QString &text, bool *storable)
 {
-    QStringEncoder encoder(codePageName);
-    const QByteArray bytes = encoder.encode(text);
+    Encoder encoder;
+    encoder.append(text);
     if (storable)
-        *storable = encoder.isValid() && !encoder.hasError();
-    return bytes;
+        *storable = encoder.isStorable();
+    return encoder.bytes();
 }
 
 QString Windows1251::decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(codePageName);
-    return decoder.decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        *out++ = QChar(value < 0x80 || value == unassignedByte ? char16_t(value) : upperHalf[value - 0x80]);
+    }
+    return text;
 }
 
 bool Windows1251::isValidUtf8(const QByteArray &bytes)

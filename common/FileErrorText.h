@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The reason a file could not be written, in Russian, for every writer of the
+// program and the batch tool: the system's error code is turned into words a
+// teacher understands. Codes without a Russian text keep the system's own.
+class FileErrorText
+{
+public:
+    // The error code of the system call that failed last on this thread
+    // (errno, or GetLastError() on Windows). Read it right after the call.
+    static int lastSystemError();
+    static QString reason(int systemError);
+    // For a name that is a folder, a link, a pipe, a socket or a device where
+    // a file is expected; kind is what it is, in words, e.g. "папка".
+    static QString notARegularFile(const QString &kind);
+};

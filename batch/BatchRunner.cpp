@@ -2,6 +2,7 @@
 
 #include "checks/PlaceFinder.h"
 #include "classes/ClassFile.h"
+#include "common/AtomicFileBatch.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
@@ -62,11 +63,16 @@ BatchRunner::Status BatchRunner::run()
     // A classmate's name in a pupil's text is a line copied from another's.
     for (const ClassPupil &pupil : classFile.pupils())
         m_classFirstNames.append(pupil.record.FirstName);
+    m_folderReady = true;
+    AtomicFileBatch batch(m_outputDir.absolutePath());
     for (const ClassPupil &pupil : classFile.pupils())
-        write(pupil);
+        write(pupil, batch);
+    commit(batch);
     if (m_classPdf)
         writeClassPdf();
 
+    if (m_written == 0)
+        return m_status = Status::Failed;
     return m_status = m_skipped == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
                                                                                    : Status::SomeSkipped;
 }
@@ -119,39 +125,40 @@ QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat forma
     return name;
 }
 
-void BatchRunner::write(const ClassPupil &pupil)
+void BatchRunner::write(const ClassPupil &pupil, AtomicFileBatch &batch)
 {
     StudentRecord record = pupil.record;
     record.style = m_style;
     const QString text = CharacteristicComposer::compose(record, pupil.answers);
     const QString suggested = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
     const QString fileName = freeFileName(suggested, m_format);
-    // PDF and OpenDocument hold every character.
-    const QString unstorable =
-        m_format == DocumentFormat::Text ? CharacteristicFile::unstorableCharacters(text) : QString();
-    const auto encoding = unstorable.isEmpty() ? CharacteristicFile::Encoding::Windows1251
-                                               : CharacteristicFile::Encoding::Utf8WithBom;
-    const Result saved = DocumentFile::save(m_outputDir.filePath(fileName), text, m_format, encoding);
+    // PDF and OpenDocument hold every character; the plain text is made
+    // ready once, its code page chosen by what it holds.
+    const CharacteristicFile plain(m_format == DocumentFormat::Text ? text : QString());
+    const QByteArray bytes = m_format == DocumentFormat::Text ? plain.bytes(plain.fittingEncoding())
+                             : m_format == DocumentFormat::Pdf ? DocumentFile::pdf(text)
+                                                               : DocumentFile::openDocument(text);
     const QString prefix = linePrefix(pupil.line);
-    if (!saved) {
-        QString reason = saved.errorText();
-        say(pupil.line, prefix + reason.replace(u'\n', u"; "_s));
-        ++m_skipped;
+    const Result added = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
+                                         : batch.add(fileName, bytes);
+    if (!added) {
+        sayNotWritten(pupil.line, fileName, added.errorText());
         return;
     }
+    Written written { pupil.line, fileName, {} };
     if (fileName != suggested)
-        say(pupil.line, prefix + suggested + u" is already taken by line "_s
-                            + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
-                            + u"; written as "_s + fileName);
-    if (!unstorable.isEmpty())
-        say(pupil.line, prefix + u"Windows-1251 cannot hold "_s + unstorable + u"; "_s + fileName
-                            + u" is written in UTF-8 with a byte-order mark"_s);
+        written.warnings.append(prefix + suggested + u" is already taken by line "_s
+                                + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
+                                + u"; written as "_s + fileName);
+    if (!plain.unstorableCharacters().isEmpty())
+        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + plain.unstorableCharacters() + u"; "_s
+                                + fileName + u" is written in UTF-8 with a byte-order mark"_s);
     m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
-    ++m_written;
     if (m_listsPlaces)
-        listPlacesOf(record, m_outputDir.filePath(fileName), text);
+        written.places = placesOf(record, m_outputDir.filePath(fileName), text);
     if (m_classPdf)
-        m_texts.append(text);
+        written.text = text;
+    m_added.append(written);
 }
 
 void BatchRunner::listPlaces(const SpellChecker *spellChecker)
@@ -160,15 +167,44 @@ void BatchRunner::listPlaces(const SpellChecker *spellChecker)
     m_spellChecker = spellChecker;
 }
 
-void BatchRunner::listPlacesOf(const StudentRecord &record, const QString &path, const QString &text)
+QStringList BatchRunner::placesOf(const StudentRecord &record, const QString &path, const QString &text) const
 {
+    QStringList lines;
     PlaceContext context = PlaceContext::forRecord(record, m_spellChecker);
     context.otherFirstNames = m_classFirstNames;
     const QString shownPath = QDir::toNativeSeparators(path);
     for (const Place &place : PlaceFinder(context).find(text)) {
-        m_placeLines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column)
-                            + u": "_s + Place::kindKey(place.kind) + u": "_s + place.text);
+        lines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column)
+                     + u": "_s + Place::kindKey(place.kind) + u": "_s + place.text);
     }
+    return lines;
+}
+
+void BatchRunner::commit(AtomicFileBatch &batch)
+{
+    const QList<Result> outcomes = batch.commit();
+    for (qsizetype i = 0; i < m_added.size(); ++i) {
+        const Written &written = m_added.at(i);
+        const Result &outcome = outcomes.at(i);
+        if (!outcome) {
+            sayNotWritten(written.line, written.fileName, outcome.errorText());
+            continue;
+        }
+        for (const QString &warning : written.warnings)
+            say(written.line, warning);
+        m_placeLines += written.places;
+        if (m_classPdf)
+            m_texts.append(written.text);
+        ++m_written;
+    }
+    m_added.clear();
+}
+
+void BatchRunner::sayNotWritten(int line, const QString &fileName, const QString &reason)
+{
+    say(line, linePrefix(line)
+            + CharacteristicFile::saveFailureText(m_outputDir.filePath(fileName), reason).replace(u'\n', u"; "_s));
+    ++m_skipped;
 }
 
 void BatchRunner::say(int line, const QString &message)
@@ -190,7 +226,7 @@ QStringList BatchRunner::messages() const
 
 QString BatchRunner::summary() const
 {
-    if (m_status == Status::Failed)
+    if (!m_folderReady)
         return QString();
     const QString places = m_listsPlaces ? QString::number(placeCount()) + u" places to check, "_s : QString();
     QString summary = QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, "_s

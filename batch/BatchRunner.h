@@ -13,6 +13,7 @@
 
 #include <utility>
 
+class AtomicFileBatch;
 struct ClassPupil;
 
 // Writes the characteristic of every pupil of a class file into a folder,
@@ -23,7 +24,8 @@ struct ClassPupil;
 class BatchRunner
 {
 public:
-    // The values are the tool's exit statuses.
+    // The values are the tool's exit statuses; Failed also when pupils were
+    // there but none of them was written.
     enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
 
     // PDF and OpenDocument need a QGuiApplication; plain text needs none.
@@ -45,7 +47,7 @@ public:
     // For the user, in the order of the rows they are about.
     QStringList messages() const;
     // How many were written, how many skipped, and where; empty when the
-    // run failed as a whole.
+    // run stopped before the first pupil.
     QString summary() const;
     int writtenCount() const;
     int skippedCount() const;
@@ -59,10 +61,26 @@ private:
     // The suggested name, or with a number added when this run has
     // already written a file of that name.
     QString freeFileName(const QString &suggested, DocumentFormat format) const;
-    void write(const ClassPupil &pupil);
-    void listPlacesOf(const StudentRecord &record, const QString &path, const QString &text);
+    // Composes and encodes once, and hands the bytes to the batch.
+    void write(const ClassPupil &pupil, AtomicFileBatch &batch);
+    // Puts the files in place and counts and reports each pupil's outcome.
+    void commit(AtomicFileBatch &batch);
+    void sayNotWritten(int line, const QString &fileName, const QString &reason);
+    QStringList placesOf(const StudentRecord &record, const QString &path, const QString &text) const;
     void writeClassPdf();
     void say(int line, const QString &message);
+
+    // A file handed to the batch, with what to say once it is in place.
+    struct Written
+    {
+        int line = 0;
+        QString fileName;
+        QStringList warnings;
+        // The places to check, listed once the file is in place.
+        QStringList places;
+        // The text, kept only for the class PDF.
+        QString text;
+    };
 
     QString m_classPath;
     QDir m_outputDir;
@@ -75,6 +93,8 @@ private:
     Status m_status = Status::Failed;
     int m_written = 0;
     int m_skipped = 0;
+    bool m_folderReady = false;
+    QList<Written> m_added;
     // Messages with the line they are about; 0 for the file as a whole.
     QList<std::pair<int, QString>> m_messages;
     // The case-folded names of the files written, and the line of the pupil in each.

@@ -20,8 +20,8 @@ void composeAndEncode(benchmark::State &state)
     const CharacteristicComposer::Answers answers = BenchmarkPupils::answers(0);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray encoded = CharacteristicFile::encode(CharacteristicComposer::compose(record, answers),
-                                                              CharacteristicFile::Encoding::Windows1251);
+        const QByteArray encoded = CharacteristicFile(CharacteristicComposer::compose(record, answers))
+                                       .bytes(CharacteristicFile::Encoding::Windows1251);
         benchmark::DoNotOptimize(encoded.constData());
         bytes += encoded.size();
     }
@@ -38,8 +38,8 @@ void composeAndSave(benchmark::State &state)
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"characteristic.doc"_s);
     for (auto _ : state) {
-        const Result saved = CharacteristicFile::save(path, CharacteristicComposer::compose(record, answers),
-                                                      CharacteristicFile::Encoding::Windows1251);
+        const Result saved = CharacteristicFile(CharacteristicComposer::compose(record, answers))
+                                 .save(path, CharacteristicFile::Encoding::Windows1251);
         if (!saved) {
             state.SkipWithError(saved.errorText().toStdString().c_str());
             break;

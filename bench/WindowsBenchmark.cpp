@@ -166,7 +166,7 @@ void memoSave10MB(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const Result saved =
-            CharacteristicFile::save(path, buffer.text(), CharacteristicFile::Encoding::Windows1251);
+            CharacteristicFile(buffer.text()).save(path, CharacteristicFile::Encoding::Windows1251);
         state.SetIterationTime(secondsSince(start));
         if (!saved) {
             state.SkipWithError(saved.errorText().toStdString().c_str());

@@ -1,63 +1,173 @@
 #include "common/AtomicFile.h"
 
+#include "common/FileErrorText.h"
+#include "common/UnixFiles.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Writes go straight to the system, unbuffered: a buffered write that the
-// disk takes only in part (nearly full, or past a size limit) is otherwise
-// flushed at commit without a word, and a cut-off file replaces the old one.
-// Written straight, the short count shows.
-const QIODevice::OpenMode writeMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-
-QString shortWriteReason(const QFileDevice &file, qint64 written, qsizetype size)
+// The reason for a failed step: the system's code when there is one, else
+// the toolkit's text.
+Result failure(int systemError, const QFileDevice &file)
 {
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return u"записано только "_s + QString::number(qMax<qint64>(written, 0)) + u" байт из "_s
-           + QString::number(size) + u" (нет места на диске?)"_s;
+    if (systemError == 0)
+        return Result::failure(file.errorString());
+    return Result::failure(FileErrorText::reason(systemError));
 }
 
-// A device or a pipe cannot be replaced by a new file, and must not be:
-// saving onto /dev/full would otherwise swap the device for a plain file
-// and report success. Such a target is written in place.
-Result writeInPlace(const QString &path, const QByteArray &bytes)
+Result systemFailure(int systemError)
+{
+    return Result::failure(FileErrorText::reason(systemError));
+}
+
+#ifdef Q_OS_UNIX
+// A device is opened without waiting (a pipe swapped in meanwhile would
+// otherwise block until a reader comes) and checked to be a device still.
+Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure(errno);
+    struct stat status {};
+    int error = ::fstat(fd, &status) != 0 ? errno : 0;
+    if (error == 0 && !S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode)) {
+        ::close(fd);
+        return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(status.st_mode)));
+    }
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error == 0)
+        error = UnixFiles::writeAll(fd, bytes);
+    // A disk keeps what it was given; a character device has nothing to sync.
+    if (error == 0 && S_ISBLK(status.st_mode) && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error == 0 ? Result::success() : systemFailure(error);
+}
+#else
+Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(writeMode))
-        return Result::failure(file.errorString());
-    if (const qint64 written = file.write(bytes); written != bytes.size()) {
-        const QString reason = shortWriteReason(file, written, bytes.size());
-        file.close();
-        return Result::failure(reason);
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(FileErrorText::lastSystemError(), file);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failure(FileErrorText::lastSystemError(), file);
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return Result::failure(file.errorString());
+        return failure(0, file);
     return Result::success();
+}
+#endif
+
+bool isDevice(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+        && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode));
+#else
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+#endif
+}
+
+// Where QSaveFile will put the bytes: the end of a chain of links.
+QString finalPath(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
 }
 
 } // namespace
 
+QString AtomicFile::nonRegularKind(const QString &path, bool followLinks)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    const int result = followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
+    return result == 0 ? UnixFiles::kindOf(status.st_mode) : QString();
+#else
+    const QFileInfo info(path);
+    if (!followLinks && info.isSymLink())
+        return u"символическая ссылка"_s;
+    if (!info.exists() || info.isFile())
+        return QString();
+    return info.isDir() ? u"папка"_s : u"устройство"_s;
+#endif
+}
+
+Result AtomicFile::syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure(errno);
+    int error = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    // Some file systems cannot sync a folder; their names are as durable as
+    // they get.
+    if (UnixFiles::syncIsUnsupported(error))
+        error = 0;
+    return error == 0 ? Result::success() : systemFailure(error);
+#else
+    // NTFS and the others keep their folders in a journal of their own.
+    Q_UNUSED(folder);
+    return Result::success();
+#endif
+}
+
 Result AtomicFile::write(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeInPlace(path, bytes);
+    return write(path, bytes, Options {});
+}
+
+Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options options)
+{
+    const QString target = finalPath(path);
+    if (const QString kind = nonRegularKind(target, true); !kind.isEmpty()) {
+        if (options.writeDevicesInPlace && isDevice(target))
+            return writeDeviceInPlace(target, bytes);
+        return Result::failure(FileErrorText::notARegularFile(kind));
+    }
 
     QSaveFile file(path);
-    if (!file.open(writeMode))
-        return Result::failure(file.errorString());
-    if (const qint64 written = file.write(bytes); written != bytes.size()) {
-        const QString reason = shortWriteReason(file, written, bytes.size());
+    file.setDirectWriteFallback(options.directWriteFallback);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(FileErrorText::lastSystemError(), file);
+    // QSaveFile::commit() renames even when its own last flush failed, and
+    // a small file is all in the buffer until then: flush and check here.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const Result reason = failure(FileErrorText::lastSystemError(), file);
         file.cancelWriting();
-        return Result::failure(reason);
+        return reason;
     }
+#ifdef Q_OS_UNIX
+    // commit() syncs too but ignores a failure, which a full disk of a
+    // delayed-allocation file system reports only here.
+    if (::fsync(file.handle()) != 0) {
+        const Result reason = systemFailure(errno);
+        file.cancelWriting();
+        return reason;
+    }
+#endif
     if (!file.commit())
-        return Result::failure(file.errorString());
-    return Result::success();
+        return failure(FileErrorText::lastSystemError(), file);
+    return syncFolder(QFileInfo(target).absolutePath());
 }

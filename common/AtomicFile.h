@@ -6,11 +6,37 @@
 #include <QString>
 
 // Writes a whole file or nothing: the bytes go to a temporary file beside the
-// target, which replaces the target only once everything is on disk. A device
-// or a pipe is written in place, since it cannot be replaced. On failure the
-// error text is the system's reason, for the caller to wrap.
+// target, which replaces the target only once every byte is on disk; then
+// the folder is synced, so that the new name survives a power cut too. Every
+// step is checked: on failure the old file is left byte for byte, no new
+// file stands under the name, and the error text is the system's reason in
+// Russian, for the caller to wrap.
+//
+// A target that is not a regular file is refused without being opened
+// (opening a pipe would wait for a reader), except a device when the caller
+// allows it. A symbolic link is followed.
 class AtomicFile
 {
 public:
+    struct Options
+    {
+        // A device the user chose, such as /dev/full or a printer, cannot be
+        // replaced by a new file: it is written in place instead.
+        bool writeDevicesInPlace = false;
+        // When the folder forbids a temporary file but the file itself may
+        // be written, write it in place (no longer all or nothing).
+        bool directWriteFallback = false;
+    };
+
+    static Result write(const QString &path, const QByteArray &bytes, Options options);
     static Result write(const QString &path, const QByteArray &bytes);
+
+    // What a path names, in words, when it is there and not a regular file
+    // ("папка", "символическая ссылка", ...); empty for a regular file or
+    // nothing at all. Links are not followed when followLinks is false.
+    static QString nonRegularKind(const QString &path, bool followLinks);
+
+    // Makes the names in a folder durable after files were created or
+    // renamed in it; a no-op where the system has no such call.
+    static Result syncFolder(const QString &folder);
 };

@@ -63,7 +63,7 @@ Result DocumentFile::save(const QString &path, const QString &text, DocumentForm
                           CharacteristicFile::Encoding encoding)
 {
     if (format == DocumentFormat::Text)
-        return CharacteristicFile::save(path, text, encoding);
+        return CharacteristicFile(text).save(path, encoding);
     return written(path, format == DocumentFormat::Pdf ? pdf(text) : openDocument(text));
 }
 

@@ -33,9 +33,8 @@ void writeOut(const ClassPupil &pupil)
     const QString text = CharacteristicComposer::compose(pupil.record, pupil.answers);
     FuzzCheck::require(text.startsWith(Characteristic::initialText()), "a characteristic starts with its title",
                        text);
-    const bool storable = CharacteristicFile::unstorableCharacters(text).isEmpty();
-    const QByteArray bytes = CharacteristicFile::encode(
-        text, storable ? CharacteristicFile::Encoding::Windows1251 : CharacteristicFile::Encoding::Utf8WithBom);
+    const CharacteristicFile file(text);
+    const QByteArray bytes = file.bytes(file.fittingEncoding());
     FuzzCheck::require(bytes.endsWith("\r\n"), "a characteristic file ends with CR LF");
     checkFileName(pupil.record);
 }

@@ -225,8 +225,10 @@ bool TForm2::selectionInClosingLines() const
 
 bool TForm2::saveOrGiveUp()
 {
+    // Made once: the choice of encoding and the save use the same bytes.
+    const CharacteristicFile file(m_characteristic.text());
     auto encoding = CharacteristicFile::Encoding::Windows1251;
-    if (!chooseEncoding(encoding)) {
+    if (!chooseEncoding(file, encoding)) {
         m_ui->Memo1->setFocus();
         return false;
     }
@@ -244,7 +246,10 @@ bool TForm2::saveOrGiveUp()
                               kept.errorText() + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
         return false;
     }
-    const Result saved = DocumentFile::save(path, m_characteristic.text(), SaveFormatFilters::chosen(dialog), encoding);
+    // The plain text goes out as the bytes made for the encoding question.
+    const DocumentFormat format = SaveFormatFilters::chosen(dialog);
+    const Result saved = format == DocumentFormat::Text ? file.save(path, encoding)
+                                                        : DocumentFile::save(path, m_characteristic.text(), format);
     if (!saved) {
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
@@ -289,9 +294,9 @@ QFileDialog *TForm2::saveDialog()
     return m_saveDialog;
 }
 
-bool TForm2::chooseEncoding(CharacteristicFile::Encoding &encoding)
+bool TForm2::chooseEncoding(const CharacteristicFile &file, CharacteristicFile::Encoding &encoding)
 {
-    const QString unstorable = CharacteristicFile::unstorableCharacters(m_characteristic.text());
+    const QString &unstorable = file.unstorableCharacters();
     if (unstorable.isEmpty())
         return true;
 

@@ -73,7 +73,7 @@ private:
     // questionnaire stays open, the signature lines last.
     void printCharacteristic();
     QFileDialog *saveDialog();
-    bool chooseEncoding(CharacteristicFile::Encoding &encoding);
+    bool chooseEncoding(const CharacteristicFile &file, CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();
     void endQuestionnaire();
 

@@ -9,67 +9,86 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// One pass over the text: every kind of line break becomes CR LF, and the
-// runs between them are copied whole.
-QString withWindowsLineEnds(const QString &text)
+bool isLineBreak(char16_t character)
 {
-    QString result;
-    result.reserve(text.size() + text.size() / 16 + 2);
-    const QStringView view(text);
+    return character == u'\r' || character == u'\n' || character == QChar::ParagraphSeparator
+        || character == QChar::LineSeparator;
+}
+
+// The one place that knows the line breaks: every kind (CR LF, LF, a lone
+// CR and the editor's paragraph and line separators) becomes CR LF. The
+// runs between them go to appendRun whole.
+template <typename AppendRun, typename AppendBreak>
+void forEachLine(QStringView text, AppendRun appendRun, AppendBreak appendBreak)
+{
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const char16_t character = view[i].unicode();
-        if (character != u'\r' && character != u'\n' && character != QChar::ParagraphSeparator
-            && character != QChar::LineSeparator)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t character = text[i].unicode();
+        if (!isLineBreak(character))
             continue;
-        result += view.sliced(runStart, i - runStart);
-        result += u"\r\n";
-        if (character == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+        appendRun(text.sliced(runStart, i - runStart));
+        appendBreak();
+        if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         runStart = i + 1;
     }
-    result += view.sliced(runStart);
-    return result;
-}
-
-// The bytes of a text that already has CR LF line ends; storable tells
-// whether Windows-1251 held every character (UTF-8 always does).
-QByteArray encodedBytes(const QString &windowsText, CharacteristicFile::Encoding encoding, bool *storable)
-{
-    if (encoding == CharacteristicFile::Encoding::Utf8WithBom) {
-        *storable = true;
-        return QByteArrayLiteral("\xEF\xBB\xBF") + windowsText.toUtf8();
-    }
-    return Windows1251::encode(windowsText, storable);
+    appendRun(text.sliced(runStart));
 }
 
 } // namespace
 
-QString CharacteristicFile::unstorableCharacters(const QString &text)
+const QByteArray &CharacteristicFile::utf8ByteOrderMark()
 {
-    return Windows1251::unstorableCharacters(withWindowsLineEnds(text));
+    static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    return mark;
+}
+
+CharacteristicFile::CharacteristicFile(const QString &text)
+    : m_text(text)
+{
+    Windows1251::Encoder encoder;
+    forEachLine(text, [&](QStringView run) { encoder.append(run); }, [&] { encoder.append(u"\r\n"); });
+    m_windows1251 = encoder.bytes();
+    m_unstorable = encoder.unstorableCharacters();
+}
+
+const QString &CharacteristicFile::unstorableCharacters() const
+{
+    return m_unstorable;
+}
+
+CharacteristicFile::Encoding CharacteristicFile::fittingEncoding() const
+{
+    return m_unstorable.isEmpty() ? Encoding::Windows1251 : Encoding::Utf8WithBom;
+}
+
+QByteArray CharacteristicFile::bytes(Encoding encoding) const
+{
+    if (encoding == Encoding::Windows1251)
+        return m_windows1251;
+    // Made only for the rare text that needs it.
+    QByteArray utf8 = utf8ByteOrderMark();
+    utf8.reserve(utf8.size() + m_text.size() * 2);
+    forEachLine(m_text, [&](QStringView run) { utf8 += run.toUtf8(); }, [&] { utf8 += "\r\n"; });
+    return utf8;
 }
 
 QByteArray CharacteristicFile::encode(const QString &text, Encoding encoding)
 {
-    bool storable = false;
-    return encodedBytes(withWindowsLineEnds(text), encoding, &storable);
+    return CharacteristicFile(text).bytes(encoding);
 }
 
 QString CharacteristicFile::saveFailureText(const QString &path, const QString &reason)
 {
-    return u"Cannot create file "_s + QDir::toNativeSeparators(path) + u'\n' + reason;
+    return u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u'\n' + reason;
 }
 
-Result CharacteristicFile::save(const QString &path, const QString &text, Encoding encoding)
+Result CharacteristicFile::save(const QString &path, Encoding encoding) const
 {
-    const QString windowsText = withWindowsLineEnds(text);
-    bool storable = false;
-    const QByteArray bytes = encodedBytes(windowsText, encoding, &storable);
-    if (!storable)
-        return Result::failure(saveFailureText(path, u"Windows-1251 cannot hold these characters: "_s
-                                                         + Windows1251::unstorableCharacters(windowsText)));
-    const Result written = AtomicFile::write(path, bytes);
+    if (encoding == Encoding::Windows1251 && !m_unstorable.isEmpty())
+        return Result::failure(saveFailureText(
+            path, u"в кодировке Windows-1251 нет знаков "_s + m_unstorable));
+    const Result written = AtomicFile::write(path, bytes(encoding), { .writeDevicesInPlace = true });
     if (!written)
         return Result::failure(saveFailureText(path, written.errorText()));
     return Result::success();

@@ -6,7 +6,6 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -116,20 +115,6 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Every path below the folder with the bytes of its files.
-QStringList snapshot(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries.append(path + u" = "_s + QString::fromUtf8(TestFiles::readAll(path).toHex()));
-    }
-    entries.sort();
-    return entries;
-}
-
 QString summary(int written, int skipped, const QString &folder)
 {
     return QString::number(written) + u" written, "_s + QString::number(skipped) + u" skipped, in "_s
@@ -209,13 +194,13 @@ void TestBatchTool::aSecondRunReplacesTheFirst()
     const QString sample = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s;
     const QString outDir = folder.filePath(u"out"_s);
     QCOMPARE(runTool({ sample, outDir }).exitCode, 0);
-    const QStringList first = snapshot(outDir);
+    const QStringList first = TestFiles::snapshot(outDir);
 
     const ToolRun again = runTool({ sample, outDir });
 
     QCOMPARE(again.err, QString());
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(snapshot(outDir), first);
+    QCOMPARE(TestFiles::snapshot(outDir), first);
 }
 
 void TestBatchTool::badRowsAreSkipped_data()
@@ -233,7 +218,7 @@ void TestBatchTool::badRowsAreSkipped_data()
     Pupil longName = samplePupils().at(2);
     longName.record.Surname = QString(200, u'Ж');
     QTest::newRow("a name too long for a file")
-        << row(longName) << u"line 3: Cannot create file "_s;
+        << row(longName) << u"line 3: Не удалось создать файл "_s;
 }
 
 void TestBatchTool::badRowsAreSkipped()
@@ -343,7 +328,7 @@ void TestBatchTool::refusesWithoutWritingAnything()
         QVERIFY(TestFiles::writeAll(classPath, classBytes));
     if (!blockingFile.isEmpty())
         QVERIFY(TestFiles::writeAll(folder.filePath(blockingFile), "a teacher's file"));
-    const QStringList before = snapshot(folder.path());
+    const QStringList before = TestFiles::snapshot(folder.path());
 
     const ToolRun run = runTool({ classPath, folder.filePath(outDir) });
 
@@ -352,7 +337,7 @@ void TestBatchTool::refusesWithoutWritingAnything()
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
-    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(TestFiles::snapshot(folder.path()), before);
 }
 
 void TestBatchTool::wrongArgumentsGetTheUsage_data()

@@ -295,8 +295,8 @@ void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
     windows.click(windows.form2Button(u"printButton"_s));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
-    const Result asText = CharacteristicFile::save(unreachable, windows.memo()->toPlainText(),
-                                                   CharacteristicFile::Encoding::Windows1251);
+    const Result asText = CharacteristicFile(windows.memo()->toPlainText())
+                              .save(unreachable, CharacteristicFile::Encoding::Windows1251);
     QVERIFY(!asText);
     QCOMPARE(answerer.messages(), QStringList{asText.errorText()});
     QVERIFY(windows.form2().isVisible());

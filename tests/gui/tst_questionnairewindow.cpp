@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 #include "StelmarWindows.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
@@ -459,8 +460,8 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     finish(windows, how);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY2(answerer.messages().value(0).startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(unreachable)),
-             qPrintable(answerer.messages().value(0)));
+    QCOMPARE(answerer.messages().value(0),
+             u"Не удалось создать файл "_s + QDir::toNativeSeparators(unreachable) + u"\nнет такой папки"_s);
     QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     QCOMPARE(windows.memo()->toPlainText(), opened(pupil));
@@ -476,24 +477,42 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     QCOMPARE(windows.programEnded.count(), 1);
 }
 
-enum class SaveFault { FullDevice, VanishedFolder, ReadOnlyFolder };
+enum class SaveFault { FullDevice, FullDisk, NamedPipe, VanishedFolder, ReadOnlyFolder };
 Q_DECLARE_METATYPE(SaveFault)
 
 void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles_data()
 {
     QTest::addColumn<SaveFault>("fault");
-    QTest::newRow("onto a full device") << SaveFault::FullDevice;
-    QTest::newRow("into a folder removed while the dialog was open") << SaveFault::VanishedFolder;
-    QTest::newRow("over a file in a read-only folder") << SaveFault::ReadOnlyFolder;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("onto a full device") << SaveFault::FullDevice << u"на диске нет места"_s;
+    QTest::newRow("over an earlier characteristic on a full disk") << SaveFault::FullDisk << u"на диске нет места"_s;
+    QTest::newRow("onto a named pipe, without waiting for a reader")
+        << SaveFault::NamedPipe << u"это не обычный файл, а именованный канал"_s;
+    QTest::newRow("into a folder removed while the dialog was open") << SaveFault::VanishedFolder << u"нет такой папки"_s;
+    QTest::newRow("over a file in a read-only folder") << SaveFault::ReadOnlyFolder << u"нет прав на запись"_s;
 }
 
 void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
 {
     QFETCH(SaveFault, fault);
-    const QString folder = savePath(u"class"_s);
+    QFETCH(QString, reason);
+    SmallDisk disk;
+    const QString folder = fault == SaveFault::FullDisk ? disk.path() : savePath(u"class"_s);
     QVERIFY(QDir().mkpath(folder));
     QString target = folder + u"/Орлова.doc"_s;
+    const QByteArray earlier = CharacteristicFile::encode(QString(3500, u'ю'), Encoding::Windows1251);
     switch (fault) {
+    case SaveFault::FullDisk:
+        if (!disk.isMounted())
+            QSKIP("mounting a small disk needs Linux and root's rights");
+        QVERIFY(TestFiles::writeAll(target, earlier));
+        QVERIFY(disk.fill());
+        break;
+    case SaveFault::NamedPipe:
+        target = folder + u"/pipe"_s;
+        if (!TestFiles::makePipe(target))
+            QSKIP("this system has no named pipes");
+        break;
     case SaveFault::FullDevice:
         target = folder + u"/full"_s;
         if (!TestFiles::makeFullDevice(target))
@@ -528,9 +547,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY2(answerer.messages().value(0).startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(target)
-                                                      + u'\n'),
-             qPrintable(answerer.messages().value(0)));
+    QCOMPARE(answerer.messages().value(0), u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u'\n' + reason);
     // The teacher is still on the questionnaire with every word kept.
     QVERIFY(windows.form2().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
@@ -541,6 +558,16 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
         QVERIFY(!QFileInfo(target).isFile());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList{u"full"_s});
+        break;
+    case SaveFault::FullDisk:
+        QCOMPARE(TestFiles::readAll(target), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({ u"filler"_s, u"Орлова.doc"_s }));
+        break;
+    case SaveFault::NamedPipe:
+        QVERIFY(!QFileInfo(target).isFile());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+                 QStringList{u"pipe"_s});
         break;
     case SaveFault::VanishedFolder:
         QVERIFY(!QFileInfo::exists(folder));

@@ -18,6 +18,6 @@ int main(int argc, char *argv[])
     FileSizeLimit limit(4096, FileSizeLimit::Overrun::EndsTheProcess);
     if (!limit.isActive())
         return 3;
-    CharacteristicFile::save(arguments.at(1), QString(100000, u'я'), CharacteristicFile::Encoding::Windows1251);
+    CharacteristicFile(QString(100000, u'я')).save(arguments.at(1), CharacteristicFile::Encoding::Windows1251);
     return 0;
 }

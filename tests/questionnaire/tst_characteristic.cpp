@@ -2,8 +2,8 @@
 #include "questionnaire/CharacteristicFile.h"
 #include "questionnaire/StringTextBuffer.h"
 
-#include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "WriteFault.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +31,37 @@ StudentRecord fullRecord(StudentRecord::Sex sex)
     return record;
 }
 
+// What stands at the path of a save that must fail.
+enum class Obstacle { None, OldFile, Folder, Pipe, ReadOnlyFolder };
+
+// An earlier characteristic of some kilobytes, as a teacher would keep.
+QByteArray earlierCharacteristic()
+{
+    return CharacteristicFile::encode(QString(3500, u'ю'), CharacteristicFile::Encoding::Windows1251);
+}
+
+bool placeObstacle(Obstacle obstacle, const QString &path)
+{
+    switch (obstacle) {
+    case Obstacle::None:
+        return true;
+    case Obstacle::OldFile:
+        return TestFiles::writeAll(path, earlierCharacteristic());
+    case Obstacle::Folder:
+        return QDir().mkdir(path);
+    case Obstacle::Pipe:
+        return TestFiles::makePipe(path);
+    case Obstacle::ReadOnlyFolder:
+        return !TestFiles::runningAsRoot() && TestFiles::writeAll(path, earlierCharacteristic())
+            && QFile(QFileInfo(path).path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(WriteFault::Kind)
 
 class TestCharacteristic : public QObject
 {
@@ -53,7 +83,8 @@ private slots:
     void encoding();
     void unstorableCharacters_data();
     void unstorableCharacters();
-    void savingReplacesAnExistingFile();
+    void savingWritesTheChosenFile_data();
+    void savingWritesTheChosenFile();
     void refusedSaveLeavesTheOldFile_data();
     void refusedSaveLeavesTheOldFile();
     void writeFailingHalfwayLeavesTheOldFile_data();
@@ -329,79 +360,114 @@ void TestCharacteristic::unstorableCharacters_data()
 void TestCharacteristic::unstorableCharacters()
 {
     QFETCH(QString, text);
-    QTEST(CharacteristicFile::unstorableCharacters(text), "unstorable");
+    const CharacteristicFile file(text);
+    QTEST(file.unstorableCharacters(), "unstorable");
+    QCOMPARE(file.fittingEncoding(), file.unstorableCharacters().isEmpty() ? CharacteristicFile::Encoding::Windows1251
+                                                                           : CharacteristicFile::Encoding::Utf8WithBom);
 }
 
-void TestCharacteristic::savingReplacesAnExistingFile()
+void TestCharacteristic::savingWritesTheChosenFile_data()
 {
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("an existing file is replaced") << false;
+    QTest::newRow("a link the teacher chose is followed and stays a link") << true;
+}
+
+void TestCharacteristic::savingWritesTheChosenFile()
+{
+    QFETCH(bool, throughALink);
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"Смирнов_Иван_Петрович.doc"_s);
-    QVERIFY(TestFiles::writeAll(path, QByteArray(10000, 'x')));
-    QVERIFY(CharacteristicFile::save(path, u"Да\n"_s, CharacteristicFile::Encoding::Windows1251));
-    QCOMPARE(TestFiles::readAll(path), QByteArray("\xC4\xE0\r\n"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Смирнов_Иван_Петрович.doc"_s});
+    const QString target = folder.filePath(u"Смирнов_Иван_Петрович.doc"_s);
+    QVERIFY(TestFiles::writeAll(target, QByteArray(10000, 'x')));
+    const QString chosen = throughALink ? folder.filePath(u"link.doc"_s) : target;
+    if (throughALink)
+        QVERIFY(QFile::link(target, chosen));
+
+    QVERIFY(CharacteristicFile(u"Да\n"_s).save(chosen, CharacteristicFile::Encoding::Windows1251));
+
+    QCOMPARE(TestFiles::readAll(target), QByteArray("\xC4\xE0\r\n"));
+    QCOMPARE(QFileInfo(chosen).isSymLink(), throughALink);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), throughALink ? 2 : 1);
 }
 
 void TestCharacteristic::refusedSaveLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("intoFolder");
-    QTest::newRow("characters Windows-1251 cannot hold") << u"old.doc"_s << u"Emoji 😀\n"_s << false;
-    QTest::newRow("a folder that does not exist") << u"gone/old.doc"_s << u"Да\n"_s << false;
-    QTest::newRow("a path that is a folder") << u"folder.doc"_s << u"Да\n"_s << true;
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("characters Windows-1251 cannot hold")
+        << u"old.doc"_s << u"Emoji 😀\n"_s << Obstacle::OldFile << u"в кодировке Windows-1251 нет знаков 😀"_s;
+    QTest::newRow("a folder that does not exist")
+        << u"gone/old.doc"_s << u"Да\n"_s << Obstacle::None << u"нет такой папки"_s;
+    QTest::newRow("a path that is a folder")
+        << u"folder.doc"_s << u"Да\n"_s << Obstacle::Folder << u"это не обычный файл, а папка"_s;
+    QTest::newRow("a named pipe, refused without waiting for a reader")
+        << u"pipe.doc"_s << u"Да\n"_s << Obstacle::Pipe << u"это не обычный файл, а именованный канал"_s;
+    QTest::newRow("a name too long for the file system")
+        << QString(300, u'ж') + u".doc"_s << u"Да\n"_s << Obstacle::None << u"слишком длинное имя файла"_s;
+    QTest::newRow("a read-only folder")
+        << u"old.doc"_s << u"Да\n"_s << Obstacle::ReadOnlyFolder << u"нет прав на запись"_s;
 }
 
 void TestCharacteristic::refusedSaveLeavesTheOldFile()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(bool, intoFolder);
+    QFETCH(Obstacle, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
-    if (intoFolder)
-        QVERIFY(QDir(folder.path()).mkdir(name));
-    else if (!name.contains(u'/'))
-        QVERIFY(TestFiles::writeAll(path, "old contents"));
-    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (!placeObstacle(obstacle, path))
+        QSKIP("this obstacle needs a POSIX system and, for a read-only folder, a user other than root");
+    const QStringList before = TestFiles::snapshot(folder.path());
 
-    const Result result = CharacteristicFile::save(path, text, CharacteristicFile::Encoding::Windows1251);
+    const Result result = CharacteristicFile(text).save(path, CharacteristicFile::Encoding::Windows1251);
+    QFile(folder.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
     QVERIFY(!result);
-    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(path)),
-             qPrintable(result.errorText()));
-    QVERIFY(result.errorText().size() > (u"Cannot create file "_s + path).size());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    if (!intoFolder && !name.contains(u'/'))
-        QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
+    QCOMPARE(result.errorText(), u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u'\n' + reason);
+    QCOMPARE(TestFiles::snapshot(folder.path()), before);
 }
 
 void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile_data()
 {
-    QTest::addColumn<int>("length");
-    // A characteristic is a few kilobytes: the whole text may sit in a write
-    // buffer until the file is closed.
-    QTest::newRow("a text of the size of a characteristic") << 6000;
-    QTest::newRow("a text longer than any write buffer") << 100000;
+    QTest::addColumn<WriteFault::Kind>("fault");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("overAnOldFile");
+    const std::pair<WriteFault::Kind, const char *> faults[] = { { WriteFault::Kind::SizeLimit, "a size limit" },
+                                                                 { WriteFault::Kind::FullDisk, "a full disk" } };
+    for (const auto &[fault, faultName] : faults) {
+        for (const qsizetype size : { qsizetype(300), qsizetype(3000), qsizetype(100000) }) {
+            for (const bool overAnOldFile : { true, false }) {
+                QTest::addRow("%s stops a text of %lld bytes %s", faultName, qlonglong(size),
+                              overAnOldFile ? "replacing an old file" : "in a new file")
+                    << fault << size << overAnOldFile;
+            }
+        }
+    }
 }
 
 void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile()
 {
-    if (!FileSizeLimit::isSupported())
-        QSKIP("this system has no file size limit to stop a write halfway");
-    QFETCH(int, length);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"old.doc"_s);
-    QVERIFY(TestFiles::writeAll(path, "old contents"));
-    Result result = Result::success();
-    {
-        FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
-        result = CharacteristicFile::save(path, QString(length, u'я'), CharacteristicFile::Encoding::Windows1251);
-    }
+    QFETCH(WriteFault::Kind, fault);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, overAnOldFile);
+    WriteFault writeFault(fault, size / 3);
+    if (const QString unavailable = writeFault.unavailableReason(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QString path = writeFault.filePath(u"old.doc"_s);
+    if (overAnOldFile)
+        QVERIFY(TestFiles::writeAll(path, earlierCharacteristic()));
+    QVERIFY(writeFault.arm());
+    const QStringList before = TestFiles::snapshot(writeFault.folder());
+
+    const Result result = CharacteristicFile(QString(size, u'я')).save(path, CharacteristicFile::Encoding::Windows1251);
+
     QVERIFY(!result);
-    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s), qPrintable(result.errorText()));
-    QCOMPARE(TestFiles::readAll(path), QByteArray("old contents"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"old.doc"_s});
+    QCOMPARE(result.errorText(),
+             u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u'\n' + writeFault.expectedReason());
+    QCOMPARE(TestFiles::snapshot(writeFault.folder()), before);
 }
 
 void TestCharacteristic::savingOntoAFullDeviceFailsAndKeepsTheDevice()
@@ -410,10 +476,9 @@ void TestCharacteristic::savingOntoAFullDeviceFailsAndKeepsTheDevice()
     const QString path = folder.filePath(u"full"_s);
     if (!TestFiles::makeFullDevice(path))
         QSKIP("making a device needs Linux and root's rights");
-    const Result result = CharacteristicFile::save(path, QString(20000, u'я'), CharacteristicFile::Encoding::Windows1251);
+    const Result result = CharacteristicFile(QString(300, u'я')).save(path, CharacteristicFile::Encoding::Windows1251);
     QVERIFY(!result);
-    QVERIFY2(result.errorText().startsWith(u"Cannot create file "_s + QDir::toNativeSeparators(path) + u'\n'),
-             qPrintable(result.errorText()));
+    QCOMPARE(result.errorText(), u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u"\nна диске нет места"_s);
     // Still the device, not a file that took its place.
     const QFileInfo device(path);
     QVERIFY(device.exists());

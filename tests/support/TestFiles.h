@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Plain file access for tests, where a failure should show up as a wrong
 // value in a comparison rather than abort the test.
@@ -16,4 +17,9 @@ public:
     // faulty save can never replace the system's own. False where the
     // system or the tester's rights allow none.
     static bool makeFullDevice(const QString &path);
+    // A named pipe (FIFO) at path; false where the system has none.
+    static bool makePipe(const QString &path);
+    // Every entry below the folder, with a digest of each regular file's
+    // bytes (nothing else is opened: a pipe would wait for a writer), sorted.
+    static QStringList snapshot(const QString &folder);
 };

@@ -1,0 +1,154 @@
+#include "common/AtomicFileBatch.h"
+
+#include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
+#include "common/UnixFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+#ifdef Q_OS_LINUX
+
+namespace {
+
+Result systemFailure(int systemError)
+{
+    return Result::failure(FileErrorText::reason(systemError));
+}
+
+} // namespace
+
+AtomicFileBatch::AtomicFileBatch(const QString &folder)
+    : m_folder(folder)
+{
+    m_folderHandle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderHandle < 0)
+        m_folderError = errno;
+}
+
+AtomicFileBatch::~AtomicFileBatch()
+{
+    for (const Pending &pending : std::as_const(m_pending))
+        ::unlinkat(m_folderHandle, pending.temporaryName.constData(), 0);
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
+}
+
+Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
+{
+    if (m_folderHandle < 0)
+        return systemFailure(m_folderError);
+    const QByteArray finalName = QFile::encodeName(fileName);
+    // lstat: a link is judged as a link, never by what it points at.
+    struct stat existing {};
+    mode_t mode = 0666;
+    if (::fstatat(m_folderHandle, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(existing.st_mode)));
+        mode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return systemFailure(errno);
+    }
+
+    // A short name of its own, so that a long final name fails on itself;
+    // hidden, and marked as the tool's.
+    const QByteArray temporaryName = ".stelmar-batch-" + QByteArray::number(QCoreApplication::applicationPid()) + '-'
+        + QByteArray::number(++m_counter) + ".tmp";
+    const int fd = ::openat(m_folderHandle, temporaryName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return systemFailure(errno);
+    int error = UnixFiles::writeAll(fd, bytes);
+    // The umask narrows a new file as it does for any program; a replaced
+    // file keeps the rights it had.
+    if (error == 0 && mode != 0666 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(m_folderHandle, temporaryName.constData(), 0);
+        return systemFailure(error);
+    }
+    m_pending.append({ temporaryName, finalName });
+    return Result::success();
+}
+
+QList<Result> AtomicFileBatch::commit()
+{
+    QList<Result> outcomes(m_pending.size(), Result::success());
+    if (m_pending.isEmpty())
+        return outcomes;
+
+    if (::syncfs(m_folderHandle) != 0) {
+        // The error may be another program's on the same file system:
+        // each file's own sync tells whether it is one of ours.
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            const int fd = ::openat(m_folderHandle, m_pending[i].temporaryName.constData(),
+                                    O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (error != 0)
+                outcomes[i] = systemFailure(error);
+        }
+    }
+
+    bool renamed = false;
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        const Pending &pending = m_pending[i];
+        if (outcomes[i] && ::renameat(m_folderHandle, pending.temporaryName.constData(), m_folderHandle,
+                                      pending.finalName.constData()) != 0)
+            outcomes[i] = systemFailure(errno);
+        if (outcomes[i])
+            renamed = true;
+        else
+            ::unlinkat(m_folderHandle, pending.temporaryName.constData(), 0);
+    }
+    m_pending.clear();
+
+    if (renamed && ::fsync(m_folderHandle) != 0 && !UnixFiles::syncIsUnsupported(errno)) {
+        const Result reason = systemFailure(errno);
+        for (Result &outcome : outcomes) {
+            if (outcome)
+                outcome = reason;
+        }
+    }
+    return outcomes;
+}
+
+#else
+
+AtomicFileBatch::AtomicFileBatch(const QString &folder)
+    : m_folder(folder)
+{
+}
+
+AtomicFileBatch::~AtomicFileBatch() = default;
+
+Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = QDir(m_folder).filePath(fileName);
+    if (const QString kind = AtomicFile::nonRegularKind(path, false); !kind.isEmpty())
+        return Result::failure(FileErrorText::notARegularFile(kind));
+    const Result written = AtomicFile::write(path, bytes);
+    if (written)
+        m_written.append(written);
+    return written;
+}
+
+QList<Result> AtomicFileBatch::commit()
+{
+    return std::exchange(m_written, {});
+}
+
+#endif

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Writes many files into one folder, each whole or not at all, durable at
+// the cost of one sync for them all: on Linux every file goes under a
+// temporary name first, one syncfs puts them all on disk, then they are
+// renamed into place and the folder is synced once. Elsewhere each file is
+// written with AtomicFile as it is added.
+//
+// A name that is there and is not a regular file (a link, a pipe, a device,
+// a socket, a folder) is never opened nor replaced: that file is refused.
+class AtomicFileBatch
+{
+public:
+    explicit AtomicFileBatch(const QString &folder);
+    // Removes the temporary files of a batch that was not committed.
+    ~AtomicFileBatch();
+    AtomicFileBatch(const AtomicFileBatch &) = delete;
+    AtomicFileBatch &operator=(const AtomicFileBatch &) = delete;
+
+    // Writes bytes for fileName, a plain name inside the folder; the name
+    // itself is not touched before commit(). The error text is the reason,
+    // in Russian.
+    Result add(const QString &fileName, const QByteArray &bytes);
+    // Puts every added file in place: one outcome for each successful add,
+    // in their order. When the sync fails, each file is checked on its own,
+    // and only those it finds damaged fail.
+    QList<Result> commit();
+
+private:
+    struct Pending
+    {
+        QByteArray temporaryName;
+        QByteArray finalName;
+    };
+
+    QString m_folder;
+    int m_folderHandle = -1;
+    int m_folderError = 0;
+    int m_counter = 0;
+    QList<Pending> m_pending;
+    QList<Result> m_written;
+};

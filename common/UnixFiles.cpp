@@ -1,0 +1,48 @@
+#include "common/UnixFiles.h"
+
+#ifdef Q_OS_UNIX
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+int UnixFiles::writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+QString UnixFiles::kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return u"папка"_s;
+    if (S_ISLNK(mode))
+        return u"символическая ссылка"_s;
+    if (S_ISFIFO(mode))
+        return u"именованный канал"_s;
+    if (S_ISSOCK(mode))
+        return u"сокет"_s;
+    return u"устройство"_s;
+}
+
+bool UnixFiles::syncIsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EROFS;
+}
+
+#endif

@@ -1,0 +1,27 @@
+#pragma once
+
+// The few POSIX steps that the file writers share, on systems that have them.
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace UnixFiles {
+
+// Writes all of bytes to fd, through interrupted and partial writes; the
+// error code, or 0.
+int writeAll(int fd, const QByteArray &bytes);
+// What a file of this mode is, in words, for a message; empty for a regular file.
+QString kindOf(mode_t mode);
+// True for the error of a sync that the file system does not offer; what it
+// holds is then as durable as it gets.
+bool syncIsUnsupported(int error);
+
+} // namespace UnixFiles
+
+#endif

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +62,55 @@ Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
         error = errno;
     return error == 0 ? Result::success() : systemFailure(error);
 }
+
+// For a folder that takes no new file: the old bytes are overwritten from
+// the start and the rest cut off only then, so that a failing write never
+// finds the file already emptied.
+Result overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure(errno);
+    struct stat status {};
+    int error = ::fstat(fd, &status) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(status.st_mode)));
+    }
+    if (error == 0)
+        error = UnixFiles::writeAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error == 0 ? Result::success() : systemFailure(error);
+}
+
+bool forbidsNewFiles(int systemError)
+{
+    return systemError == EACCES || systemError == EPERM;
+}
 #else
+Result overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return failure(FileErrorText::lastSystemError(), file);
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.resize(bytes.size()))
+        return failure(FileErrorText::lastSystemError(), file);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failure(0, file);
+    return Result::success();
+}
+
+bool forbidsNewFiles(int systemError)
+{
+    return systemError == ERROR_ACCESS_DENIED;
+}
+
 Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -148,9 +200,14 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
     }
 
     QSaveFile file(path);
-    file.setDirectWriteFallback(options.directWriteFallback);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(FileErrorText::lastSystemError(), file);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Not QSaveFile's own fallback: it empties the file before writing
+        // and misses a folder that refuses with EPERM (an immutable one).
+        const int error = FileErrorText::lastSystemError();
+        if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
+            return overwriteInPlace(target, bytes);
+        return failure(error, file);
+    }
     // QSaveFile::commit() renames even when its own last flush failed, and
     // a small file is all in the buffer until then: flush and check here.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

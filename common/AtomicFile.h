@@ -24,7 +24,8 @@ public:
         // replaced by a new file: it is written in place instead.
         bool writeDevicesInPlace = false;
         // When the folder forbids a temporary file but the file itself may
-        // be written, write it in place (no longer all or nothing).
+        // be written, overwrite it in place, every step still checked (no
+        // longer all or nothing, but never emptied before the new bytes).
         bool directWriteFallback = false;
     };
 

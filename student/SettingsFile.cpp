@@ -1,6 +1,7 @@
 #include "student/SettingsFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 #include "student/IniSyntax.h"
 
 #include <QDir>
@@ -237,30 +238,31 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
                            const std::optional<QHash<QString, QString>> &optionValues) const
 {
     const auto refused = [this](const QString &reason) {
-        return Result::failure(u"Unable to write to "_s + QDir::toNativeSeparators(m_path) + u'\n' + reason);
+        return Result::failure(u"Не удалось записать "_s + QDir::toNativeSeparators(m_path) + u'\n' + reason);
     };
 
+    if (const QString kind = AtomicFile::nonRegularKind(m_path, true); !kind.isEmpty())
+        return refused(FileErrorText::notARegularFile(kind));
     // An existing file that cannot be read would lose its other sections.
     QString oldText;
     QFile existing(m_path);
     if (existing.exists()) {
-        // Opening a FIFO would wait for a writer that never comes.
-        if (!QFileInfo(m_path).isFile())
-            return refused(u"It is not a regular file"_s);
         if (!existing.open(QIODevice::ReadOnly))
-            return refused(existing.errorString());
+            return refused(u"его нельзя прочитать, а без этого пропали бы другие его разделы"_s);
         oldText = IniSyntax::decode(existing.readAll());
         existing.close();
     }
 
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
-        return refused(u"Cannot create the folder "_s + QDir::toNativeSeparators(folder));
+        return refused(u"не удалось создать папку "_s + QDir::toNativeSeparators(folder));
 
     QString text = mergedText(oldText, form1(), values);
     if (optionValues)
         text = mergedText(text, options(), *optionValues);
-    const Result written = AtomicFile::write(m_path, IniSyntax::encode(text));
+    // A settings folder may be read-only while conf.ini in it stays
+    // writable: then the file is written in place.
+    const Result written = AtomicFile::write(m_path, IniSyntax::encode(text), { .directWriteFallback = true });
     if (!written)
         return refused(written.errorText());
     return Result::success();

@@ -4,6 +4,7 @@
 
 #include "DocumentText.h"
 #include "TestFiles.h"
+#include "WriteFault.h"
 
 #include <QDir>
 #include <QProcess>
@@ -121,7 +122,13 @@ QString summary(int written, int skipped, const QString &folder)
         + QDir::toNativeSeparators(folder) + u'\n';
 }
 
+// What stands under a pupil's output name before the run.
+enum class Planted { LinkToAFileOutside, DanglingLink, NamedPipe, Device, Socket };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Planted)
+Q_DECLARE_METATYPE(WriteFault::Kind)
 
 class TestBatchTool : public QObject
 {
@@ -135,6 +142,10 @@ private slots:
     void badRowsAreSkipped();
     void equalNamesGetASuffix();
     void textBeyondWindows1251IsWrittenInUtf8();
+    void plantedEntriesAreNeverOpened_data();
+    void plantedEntriesAreNeverOpened();
+    void failedWritesAreErrors_data();
+    void failedWritesAreErrors();
     void refusesWithoutWritingAnything_data();
     void refusesWithoutWritingAnything();
     void wrongArgumentsGetTheUsage_data();
@@ -294,6 +305,121 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(written, foreign.expectedFile(Encoding::Utf8WithBom));
     QCOMPARE(TestFiles::readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s), plain.expectedFile(Encoding::Windows1251));
+}
+
+void TestBatchTool::plantedEntriesAreNeverOpened_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a file outside the folder") << Planted::LinkToAFileOutside << u"символическая ссылка"_s;
+    QTest::newRow("a link to where a new file would be made") << Planted::DanglingLink << u"символическая ссылка"_s;
+    QTest::newRow("a named pipe, which would wait for a reader") << Planted::NamedPipe << u"именованный канал"_s;
+    QTest::newRow("a device") << Planted::Device << u"устройство"_s;
+    QTest::newRow("a socket") << Planted::Socket << u"сокет"_s;
+}
+
+void TestBatchTool::plantedEntriesAreNeverOpened()
+{
+    QFETCH(Planted, planted);
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outside = folder.filePath(u"outside"_s);
+    QVERIFY(QDir().mkpath(outside));
+    const QString outDir = folder.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(outDir));
+    const QString entry = outDir + u"/Иванова_Анна_Сергеевна.doc"_s;
+    bool placed = false;
+    switch (planted) {
+    case Planted::LinkToAFileOutside:
+        placed = TestFiles::writeAll(outside + u"/kept.txt"_s, "a file outside")
+            && QFile::link(outside + u"/kept.txt"_s, entry);
+        break;
+    case Planted::DanglingLink:
+        placed = QFile::link(outside + u"/made.txt"_s, entry);
+        break;
+    case Planted::NamedPipe:
+        placed = TestFiles::makePipe(entry);
+        break;
+    case Planted::Device:
+        placed = TestFiles::makeFullDevice(entry);
+        break;
+    case Planted::Socket:
+        placed = TestFiles::makeSocket(entry);
+        break;
+    }
+    if (!placed)
+        QSKIP("this entry needs a POSIX system, and a device root's rights");
+    const QStringList before = TestFiles::snapshot(folder.path());
+
+    const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir });
+
+    QCOMPARE(run.err, u"line 2: Не удалось создать файл "_s + QDir::toNativeSeparators(entry)
+                          + u"; это не обычный файл, а "_s + kind + u'\n');
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, summary(3, 1, outDir));
+    // The entry and everything outside are as they were; the others are written.
+    QStringList after = TestFiles::snapshot(folder.path());
+    for (const Pupil &each : samplePupils().mid(1)) {
+        const QString path = outDir + u'/' + each.record.Surname + u'_' + each.record.FirstName + u'_'
+            + each.record.Patronymic + u".doc"_s;
+        QCOMPARE(TestFiles::readAll(path), each.expectedFile());
+        QVERIFY(after.removeIf([&](const QString &line) { return line.startsWith(path + u' '); }) == 1);
+    }
+    QCOMPARE(after, before);
+}
+
+void TestBatchTool::failedWritesAreErrors_data()
+{
+    QTest::addColumn<WriteFault::Kind>("fault");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("a size limit stops characteristics of some kilobytes") << WriteFault::Kind::SizeLimit << true;
+    QTest::newRow("a size limit stops characteristics of a few hundred bytes") << WriteFault::Kind::SizeLimit << false;
+    QTest::newRow("a full disk stops characteristics of some kilobytes") << WriteFault::Kind::FullDisk << true;
+    QTest::newRow("a full disk stops characteristics of a few hundred bytes") << WriteFault::Kind::FullDisk << false;
+}
+
+void TestBatchTool::failedWritesAreErrors()
+{
+    QFETCH(WriteFault::Kind, fault);
+    QFETCH(bool, answered);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QList<Pupil> pupils = samplePupils();
+    QStringList rows;
+    for (Pupil &each : pupils) {
+        if (!answered)
+            each.answerCells = QString(31, u';');
+        rows.append(row(each));
+    }
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+    const qsizetype smallest = pupils.first().expectedFile().size();
+    QVERIFY(answered ? smallest > 2000 : smallest < 600);
+
+    WriteFault writeFault(fault, smallest / 3);
+    if (const QString unavailable = writeFault.unavailableReason(); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    // An earlier run's file of the first pupil.
+    const QString earlier = writeFault.filePath(u"Иванова_Анна_Сергеевна.doc"_s);
+    QVERIFY(TestFiles::writeAll(earlier, samplePupils().first().expectedFile()));
+    QVERIFY(writeFault.arm());
+    const QStringList before = TestFiles::snapshot(writeFault.folder());
+
+    const ToolRun run = runTool({ classPath, writeFault.folder() });
+
+    QStringList expected;
+    for (int line = 2; line <= 5; ++line) {
+        const Pupil &each = pupils.at(line - 2);
+        expected.append(u"line "_s + QString::number(line) + u": Не удалось создать файл "_s
+                        + QDir::toNativeSeparators(writeFault.filePath(each.record.Surname + u'_' + each.record.FirstName
+                                                                     + u'_' + each.record.Patronymic + u".doc"_s))
+                        + u"; "_s + writeFault.expectedReason() + u'\n');
+    }
+    QCOMPARE(run.err, expected.join(QString()));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, summary(0, 4, writeFault.folder()));
+    QCOMPARE(TestFiles::snapshot(writeFault.folder()), before);
 }
 
 void TestBatchTool::refusesWithoutWritingAnything_data()

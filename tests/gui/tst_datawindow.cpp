@@ -1,11 +1,13 @@
 #include "ModalAnswerer.h"
 #include "StelmarWindows.h"
+#include "TestFiles.h"
 #include "TestSettingsHome.h"
 
 #include "student/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,7 @@ private slots:
     void noSexChosenIsReportedEveryTime_data();
     void noSexChosenIsReportedEveryTime();
     void forwardStoresTheTextsForTheNextRun();
+    void refusedSettingsWriteKeepsTheQuestionnaireClosed_data();
     void refusedSettingsWriteKeepsTheQuestionnaireClosed();
     void closingBeforeTheQuestionnaireWritesNoSettings();
     void settingsAreLoadedOnlyWhenFirstShown();
@@ -160,12 +163,28 @@ void TestDataWindow::forwardStoresTheTextsForTheNextRun()
         QCOMPARE(nextRun.edit(it.key().chopped(4))->text(), it.value());
 }
 
+void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the settings folder should be") << false << u"не удалось создать папку "_s;
+    QTest::newRow("a named pipe for conf.ini, which neither the start nor the write waits on")
+        << true << u"это не обычный файл, а именованный канал"_s;
+}
+
 void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
 {
-    // A file where the settings folder should be: conf.ini cannot be made.
-    QFile blocker(StelmarWindows::settingsFolder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QFETCH(bool, pipe);
+    QFETCH(QString, reason);
+    const QString folder = StelmarWindows::settingsFolder();
+    if (pipe) {
+        QVERIFY(QDir().mkpath(folder));
+        if (!TestFiles::makePipe(SettingsFile::defaultPath()))
+            QSKIP("this system has no named pipes");
+    } else {
+        // A file where the settings folder should be: conf.ini cannot be made.
+        QVERIFY(TestFiles::writeAll(folder, QByteArray()));
+    }
 
     StelmarWindows windows;
     ModalAnswerer answerer;
@@ -173,10 +192,13 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
     windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY2(answerer.messages().value(0).startsWith(u"Unable to write to "_s),
+    QVERIFY2(answerer.messages().value(0).startsWith(u"Не удалось записать "_s
+                                                      + QDir::toNativeSeparators(SettingsFile::defaultPath()) + u'\n'
+                                                      + reason),
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form1.isVisible());
     QVERIFY(!windows.form2().isVisible());
+    QFile::remove(pipe ? SettingsFile::defaultPath() : folder);
 }
 
 void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()

@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #endif
 
-#include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "WriteFault.h"
 #include "TestSettingsHome.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +27,7 @@ namespace {
 
 const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-enum class Fault { FileWhereTheFolderMustBe, FolderWhereTheFileMustBe, FileSizeLimit, ReadOnlyFolder };
+enum class Fault { FileWhereTheFolderMustBe, FolderWhereTheFileMustBe, NamedPipe, ReadOnlyFolderAndFile, FileSizeLimit, FullDisk };
 
 QString fixture(const QString &name)
 {
@@ -74,23 +74,6 @@ QByteArray utf16(QStringConverter::Encoding encoding, const QString &text)
     return encoder.encode(text);
 }
 
-// Every entry under folder with the bytes of each file, to show that nothing
-// was changed, added or left behind.
-QStringList snapshot(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString contents = it.fileInfo().isDir() ? u"<folder>"_s
-                                                       : QString::fromLatin1(TestFiles::readAll(path).toHex());
-        entries += QDir(folder).relativeFilePath(path) + u": "_s + contents;
-    }
-    entries.sort();
-    return entries;
-}
-
 } // namespace
 
 class TestSettingsFile : public QObject
@@ -117,6 +100,7 @@ private slots:
     void freshFileInTheUsersConfigFolder();
     void refusedWriteLeavesEverythingAsItWas_data();
     void refusedWriteLeavesEverythingAsItWas();
+    void aReadOnlyFolderWithAWritableFileIsWrittenInPlace();
 };
 
 void TestSettingsFile::initTestCase()
@@ -389,59 +373,94 @@ void TestSettingsFile::freshFileInTheUsersConfigFolder()
 void TestSettingsFile::refusedWriteLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::newRow("a file where the settings folder must be") << Fault::FileWhereTheFolderMustBe;
-    QTest::newRow("a folder where the file must be") << Fault::FolderWhereTheFileMustBe;
-    QTest::newRow("a file size limit stops the write halfway") << Fault::FileSizeLimit;
-    QTest::newRow("a folder without write permission") << Fault::ReadOnlyFolder;
+    QTest::addColumn<int>("addressLength");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the settings folder must be")
+        << Fault::FileWhereTheFolderMustBe << 10 << u"не удалось создать папку "_s;
+    QTest::newRow("a folder where the file must be")
+        << Fault::FolderWhereTheFileMustBe << 10 << u"это не обычный файл, а папка"_s;
+    QTest::newRow("a named pipe where the file must be, refused without waiting")
+        << Fault::NamedPipe << 10 << u"это не обычный файл, а именованный канал"_s;
+    QTest::newRow("a folder and a file without write permission")
+        << Fault::ReadOnlyFolderAndFile << 10 << u"нет прав на запись"_s;
+    for (const int length : { 100, 3000, 100000 }) {
+        QTest::addRow("a file size limit stops the write of an address of %d letters", length)
+            << Fault::FileSizeLimit << length << u"файл больше, чем разрешено записывать"_s;
+        QTest::addRow("a full disk stops the write of an address of %d letters", length)
+            << Fault::FullDisk << length << u"на диске нет места"_s;
+    }
 }
 
 void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
 {
     QFETCH(Fault, fault);
-    QTemporaryDir folder;
-    QString path = folder.filePath(u"conf.ini"_s);
+    QFETCH(int, addressLength);
+    QFETCH(QString, reason);
     const QByteArray oldBytes = TestFiles::readAll(fixture(u"comments-sections-case.ini"_s));
     QVERIFY(!oldBytes.isEmpty());
+    const bool halfway = fault == Fault::FileSizeLimit || fault == Fault::FullDisk;
+    WriteFault writeFault(fault == Fault::FullDisk ? WriteFault::Kind::FullDisk : WriteFault::Kind::SizeLimit,
+                          oldBytes.size() + 50);
+    if (const QString unavailable = writeFault.unavailableReason(); halfway && !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QString folder = writeFault.folder();
+    QString path = writeFault.filePath(u"conf.ini"_s);
     switch (fault) {
     case Fault::FileWhereTheFolderMustBe:
-        QVERIFY(TestFiles::writeAll(folder.filePath(u"settings"_s), oldBytes));
-        path = folder.filePath(u"settings/conf.ini"_s);
+        QVERIFY(TestFiles::writeAll(writeFault.filePath(u"settings"_s), oldBytes));
+        path = writeFault.filePath(u"settings/conf.ini"_s);
+        reason += QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         break;
     case Fault::FolderWhereTheFileMustBe:
-        QVERIFY(QDir(folder.path()).mkdir(u"conf.ini"_s));
+        QVERIFY(QDir(folder).mkdir(u"conf.ini"_s));
+        break;
+    case Fault::NamedPipe:
+        if (!TestFiles::makePipe(path))
+            QSKIP("this system has no named pipes");
+        break;
+    case Fault::ReadOnlyFolderAndFile:
+        if (TestFiles::runningAsRoot())
+            QSKIP("root writes whatever the permission bits");
+        QVERIFY(TestFiles::writeAll(path, oldBytes));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         break;
     case Fault::FileSizeLimit:
-    case Fault::ReadOnlyFolder:
+    case Fault::FullDisk:
         QVERIFY(TestFiles::writeAll(path, oldBytes));
+        QVERIFY(writeFault.arm());
         break;
     }
-    const QStringList before = snapshot(folder.path());
-    // Long enough to pass the file size limit below.
-    const Values values = pupilValuesWith({{u"Edit7Text"_s, QString(100000, u'я')}});
+    const QStringList before = TestFiles::snapshot(folder);
+    const Values values = pupilValuesWith({{u"Edit7Text"_s, QString(addressLength, u'я')}});
 
-    Result result = Result::success();
-    if (fault == Fault::FileSizeLimit) {
-        if (!FileSizeLimit::isSupported())
-            QSKIP("this system has no file size limit to stop a write halfway");
-        FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
-        result = SettingsFile(path).write(values);
-    } else if (fault == Fault::ReadOnlyFolder) {
-        if (TestFiles::runningAsRoot())
-            QSKIP("root writes into a folder whatever its permission bits");
-        const QFile::Permissions permissions = QFile::permissions(folder.path());
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-        result = SettingsFile(path).write(values);
-        QVERIFY(QFile::setPermissions(folder.path(), permissions));
-    } else {
-        result = SettingsFile(path).write(values);
-    }
+    const Result result = SettingsFile(path).write(values);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!result);
-    const QString firstLine = u"Unable to write to "_s + QDir::toNativeSeparators(path) + u'\n';
-    QVERIFY2(result.errorText().startsWith(firstLine), qPrintable(result.errorText()));
-    QVERIFY2(result.errorText().size() > firstLine.size(), "the system's reason follows");
-    QCOMPARE(snapshot(folder.path()), before);
+    QCOMPARE(result.errorText(), u"Не удалось записать "_s + QDir::toNativeSeparators(path) + u'\n' + reason);
+    QCOMPARE(TestFiles::snapshot(folder), before);
+}
+
+void TestSettingsFile::aReadOnlyFolderWithAWritableFileIsWrittenInPlace()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"conf.ini"_s);
+    QVERIFY(TestFiles::writeAll(path, TestFiles::readAll(fixture(u"comments-sections-case.ini"_s))));
+    const QHash<QString, QString> before = SettingsFile(path).read();
+    if (!TestFiles::forbidNewEntries(folder.path()))
+        QSKIP("this system or user cannot forbid new entries in a folder");
+    // Nothing new may be made in the folder, as the check shows.
+    QVERIFY(!TestFiles::writeAll(folder.filePath(u"probe"_s), "x"));
+
+    const Result result = SettingsFile(path).write(pupilValues());
+    TestFiles::allowNewEntries(folder.path());
+
+    QVERIFY2(result, qPrintable(result.errorText()));
+    QCOMPARE(described(SettingsFile(path).read()), described(pupilValues()));
+    QVERIFY(before != SettingsFile(path).read());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"conf.ini"_s});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

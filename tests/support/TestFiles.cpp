@@ -5,8 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 #ifdef Q_OS_UNIX
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
@@ -51,6 +59,67 @@ bool TestFiles::makePipe(const QString &path)
     Q_UNUSED(path);
     return false;
 #endif
+}
+
+bool TestFiles::makeSocket(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    // The name stays after the socket is closed.
+    close(fd);
+    return bound;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+bool setImmutable(const QString &folder, bool immutable)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+} // namespace
+#endif
+
+bool TestFiles::forbidNewEntries(const QString &folder)
+{
+#ifdef Q_OS_LINUX
+    if (runningAsRoot())
+        return setImmutable(folder, true);
+#endif
+    if (runningAsRoot())
+        return false;
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+void TestFiles::allowNewEntries(const QString &folder)
+{
+#ifdef Q_OS_LINUX
+    if (runningAsRoot())
+        setImmutable(folder, false);
+#endif
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QStringList TestFiles::snapshot(const QString &folder)

@@ -19,6 +19,13 @@ public:
     static bool makeFullDevice(const QString &path);
     // A named pipe (FIFO) at path; false where the system has none.
     static bool makePipe(const QString &path);
+    // A Unix-domain socket bound at path; false where the system has none.
+    static bool makeSocket(const QString &path);
+    // Makes a folder take no new entry while its files stay writable (for
+    // root, whom permission bits do not stop, by marking it immutable);
+    // false where that cannot be done.
+    static bool forbidNewEntries(const QString &folder);
+    static void allowNewEntries(const QString &folder);
     // Every entry below the folder, with a digest of each regular file's
     // bytes (nothing else is opened: a pipe would wait for a writer), sorted.
     static QStringList snapshot(const QString &folder);

@@ -1,6 +1,9 @@
-// The batch tool on a class of 1,000 pupils, as a whole process from start to
-// exit, against the floor: the same bytes written into as many files by a
-// plain loop of fopen, fwrite and fclose.
+// The batch tool on a class of 1,000 and of 10,000 pupils, as a whole
+// process from start to exit, against the floor: the same bytes written into
+// as many files by a plain loop of fopen, fwrite and fclose. Tool and floor
+// run in interleaved pairs (A B A B ...) into a folder on the disk and on a
+// tmpfs; each pair gives a ratio, and the median ratio with its spread is
+// reported, so that a figure holds on a shared, noisy machine.
 #include "BenchmarkPupils.h"
 #include "ChildProcess.h"
 
@@ -8,10 +11,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +30,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int pupilCount = 1000;
+// Where the files go: a folder on the disk the build is on, or a tmpfs.
+enum Place { OnDisk = 0, OnTmpfs = 1 };
+
+QString tmpfsFolder()
+{
+#ifdef Q_OS_LINUX
+    struct statfs status {};
+    if (statfs("/dev/shm", &status) == 0 && status.f_type == TMPFS_MAGIC)
+        return u"/dev/shm"_s;
+#endif
+    return QString();
+}
 
 struct WrittenFile
 {
@@ -35,8 +57,13 @@ struct BatchInput
     std::vector<WrittenFile> expected;
     std::string error;
 
-    BatchInput()
+    BatchInput(int pupilCount, Place place)
+        : folder(place == OnTmpfs ? tmpfsFolder() + u"/stelmar-bench-XXXXXX"_s : QDir::tempPath() + u"/stelmar-bench-XXXXXX"_s)
     {
+        if (place == OnTmpfs && tmpfsFolder().isEmpty()) {
+            error = "no tmpfs at /dev/shm";
+            return;
+        }
         classFile = folder.filePath(u"class.csv"_s).toStdString();
         QFile file(QString::fromStdString(classFile));
         if (!file.open(QIODevice::WriteOnly) || file.write(BenchmarkPupils::classFile(pupilCount)) < 0) {
@@ -68,10 +95,13 @@ struct BatchInput
     }
 };
 
-const BatchInput &batchInput()
+const BatchInput &batchInput(int pupilCount, Place place)
 {
-    static const BatchInput input;
-    return input;
+    static std::map<std::pair<int, Place>, std::unique_ptr<BatchInput>> inputs;
+    auto &input = inputs[{ pupilCount, place }];
+    if (!input)
+        input = std::make_unique<BatchInput>(pupilCount, place);
+    return *input;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -88,55 +118,86 @@ bool writtenFilesMatch(const std::string &folder, const std::vector<WrittenFile>
     return sample.open(QIODevice::ReadOnly) && sample.readAll() == expected.back().bytes;
 }
 
-// Times writeClass, which writes the class's files into an empty folder,
-// and checks what it wrote.
-template<typename WriteClass>
-void timeClassWrites(benchmark::State &state, const char *failure, WriteClass writeClass)
+bool runTool(const BatchInput &input, const std::string &output)
 {
-    const BatchInput &input = batchInput();
+    return ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {input.classFile, output}) == 0;
+}
+
+bool runFloor(const BatchInput &input, const std::string &output)
+{
+    for (const WrittenFile &file : input.expected) {
+        std::FILE *stream = std::fopen((output + '/' + file.name).c_str(), "wb");
+        if (!stream)
+            return false;
+        std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), stream);
+        std::fclose(stream);
+    }
+    return true;
+}
+
+// The seconds one write of the class took into a fresh folder, or a
+// negative number when it did not write what it should.
+template<typename WriteClass>
+double timedWrite(const BatchInput &input, int run, WriteClass writeClass)
+{
+    const std::string output = input.freshFolder(run);
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = writeClass(input, output);
+    const double seconds = secondsSince(start);
+    const bool matches = written && writtenFilesMatch(output, input.expected);
+    QDir(QString::fromStdString(output)).removeRecursively();
+    return matches ? seconds : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration is one pair, tool then floor; the iteration's time is the
+// tool's.
+void batchAgainstFloor(benchmark::State &state)
+{
+    const int pupils = int(state.range(0));
+    const BatchInput &input = batchInput(pupils, Place(state.range(1)));
     if (!input.error.empty()) {
         state.SkipWithError(input.error.c_str());
         return;
     }
+    std::vector<double> ratios;
+    std::vector<double> floors;
     int run = 0;
     for (auto _ : state) {
-        const std::string output = input.freshFolder(++run);
-        const auto start = std::chrono::steady_clock::now();
-        const bool written = writeClass(input, output);
-        state.SetIterationTime(secondsSince(start));
-        if (!written || !writtenFilesMatch(output, input.expected)) {
-            state.SkipWithError(failure);
+        const double tool = timedWrite(input, ++run, runTool);
+        const double floor = timedWrite(input, ++run, runFloor);
+        if (tool < 0 || floor < 0) {
+            state.SkipWithError(tool < 0 ? "stelmar-batch did not write the class's files"
+                                         : "the floor did not write the class's files");
             break;
         }
-        QDir(QString::fromStdString(output)).removeRecursively();
+        state.SetIterationTime(tool);
+        ratios.push_back(tool / floor);
+        floors.push_back(floor);
     }
+    if (ratios.empty())
+        return;
     state.counters["files"] = double(input.expected.size());
+    state.counters["floor_ms"] = median(floors) * 1000;
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
-
-void batchProcess(benchmark::State &state)
-{
-    timeClassWrites(state, "stelmar-batch did not write the class's files",
-                    [](const BatchInput &input, const std::string &output) {
-                        return ChildProcess::run(STELMAR_BATCH_EXECUTABLE, {input.classFile, output}) == 0;
-                    });
-}
-BENCHMARK(batchProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void writeFilesFloor(benchmark::State &state)
-{
-    timeClassWrites(state, "the floor did not write the class's files",
-                    [](const BatchInput &input, const std::string &output) {
-                        for (const WrittenFile &file : input.expected) {
-                            std::FILE *stream = std::fopen((output + '/' + file.name).c_str(), "wb");
-                            if (!stream)
-                                return false;
-                            std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), stream);
-                            std::fclose(stream);
-                        }
-                        return true;
-                    });
-}
-BENCHMARK(writeFilesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(batchAgainstFloor)
+    ->ArgNames({ "pupils", "tmpfs" })
+    ->Args({ 1000, OnDisk })
+    ->Args({ 10000, OnDisk })
+    ->Args({ 1000, OnTmpfs })
+    ->Args({ 10000, OnTmpfs })
+    ->Iterations(11)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The class as PDFs, timed against the same class as plain text in the same
 // iteration, the order alternating; the text run is the counter "floor_us".

@@ -21,6 +21,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
@@ -102,6 +104,7 @@ private slots:
     void failedSaveStaysAndTheRetrySaves();
     void saveFaultsKeepTheTextAndTheFiles_data();
     void saveFaultsKeepTheTextAndTheFiles();
+    void aLongPathWrapsInTheErrorBox();
     void cancelledSaveAndNoReturnsToTheQuestionnaire_data();
     void cancelledSaveAndNoReturnsToTheQuestionnaire();
     void cancelledSaveAndYesEndsWithoutSaving();
@@ -577,6 +580,56 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"Орлова.doc"_s});
         break;
     }
+}
+
+// The widest line of text laid out as a word-wrapped label lays it out in
+// width: wider than width when a piece of it cannot be broken.
+int widestLine(QString text, const QFont &font, int width)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return qCeil(widest);
+}
+
+void TestQuestionnaireWindow::aLongPathWrapsInTheErrorBox()
+{
+    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    StelmarWindows windows;
+    windows.startQuestionnaire(pupil);
+    const QString target = savePath(u"нет такой папки/Константинопольская_Александра_Владиславовна_"_s
+                                    u"характеристика_для_перевода_в_другую_школу_с_углублённым_изучением.doc"_s);
+    int labelWidth = 0;
+    int widestUnbreakable = 0;
+    ModalAnswerer answerer;
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(target));
+    answerer.expect(u"saveErrorBox"_s, [&](QWidget *box) {
+        if (const auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s)) {
+            // What the box shows of the label: cut by the box's edge and by the screen's.
+            labelWidth = qMin(label->width(), box->contentsRect().right() - label->x());
+            labelWidth = qMin(labelWidth, box->screen()->availableGeometry().width() - label->x());
+            widestUnbreakable = widestLine(label->text(), label->font(), labelWidth);
+        }
+        ModalAnswerer::clickButton(QMessageBox::Ok)(box);
+    });
+    windows.click(windows.form2Button(u"Button3"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QVERIFY(labelWidth > 0);
+    QVERIFY2(widestUnbreakable <= labelWidth,
+             qPrintable(QString::number(widestUnbreakable) + u" > "_s + QString::number(labelWidth)));
+    // The places to wrap are invisible: the text reads as it was made.
+    QCOMPARE(answerer.messages().value(0).remove(QChar(0x200B)),
+             u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u"\nнет такой папки"_s);
 }
 
 void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire_data()

@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,10 +31,27 @@ Result systemFailure(int systemError)
 
 AtomicFileBatch::AtomicFileBatch(const QString &folder)
     : m_folder(folder)
+    , m_temporaryPrefix(".stelmar-batch-" + QByteArray::number(QCoreApplication::applicationPid()) + '-')
 {
     m_folderHandle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folderHandle < 0)
+    if (m_folderHandle < 0) {
         m_folderError = errno;
+        return;
+    }
+    // The names already there, read once: only those need a look of their
+    // own before a file of that name is made. One planted later is still
+    // never opened, only replaced by the rename.
+    const int listing = ::dup(m_folderHandle);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        m_existingKnown = false;
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries))
+        m_existing.insert(QByteArray(entry->d_name));
+    ::closedir(entries);
 }
 
 AtomicFileBatch::~AtomicFileBatch()
@@ -52,7 +70,9 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     // lstat: a link is judged as a link, never by what it points at.
     struct stat existing {};
     mode_t mode = 0666;
-    if (::fstatat(m_folderHandle, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (m_existingKnown && !m_existing.contains(finalName)) {
+        // Nothing of that name when the batch began.
+    } else if (::fstatat(m_folderHandle, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(existing.st_mode))
             return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(existing.st_mode)));
         mode = existing.st_mode & 07777;
@@ -62,8 +82,7 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
 
     // A short name of its own, so that a long final name fails on itself;
     // hidden, and marked as the tool's.
-    const QByteArray temporaryName = ".stelmar-batch-" + QByteArray::number(QCoreApplication::applicationPid()) + '-'
-        + QByteArray::number(++m_counter) + ".tmp";
+    const QByteArray temporaryName = m_temporaryPrefix + QByteArray::number(++m_counter) + ".tmp";
     const int fd = ::openat(m_folderHandle, temporaryName.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)

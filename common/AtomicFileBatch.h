@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Writes many files into one folder, each whole or not at all, durable at
@@ -40,6 +41,10 @@ private:
     };
 
     QString m_folder;
+    QByteArray m_temporaryPrefix;
+    // The names in the folder when the batch began, when they could be read.
+    QSet<QByteArray> m_existing;
+    bool m_existingKnown = true;
     int m_folderHandle = -1;
     int m_folderError = 0;
     int m_counter = 0;

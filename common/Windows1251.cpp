@@ -54,15 +54,20 @@ const std::array<unsigned char, reverseLimit> &reverseTable()
 void Windows1251::Encoder::append(QStringView text)
 {
     const auto &reverse = reverseTable();
-    m_bytes.reserve(m_bytes.size() + text.size());
+    // At most one byte a code unit: written in place, the rest cut off.
+    const qsizetype start = m_bytes.size();
+    if (m_bytes.capacity() < start + text.size())
+        m_bytes.reserve(qMax(start + text.size(), 2 * m_bytes.capacity()));
+    m_bytes.resize(start + text.size());
+    char *out = m_bytes.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t character = text[i].unicode();
         if (character < 0x80) {
-            m_bytes.append(char(character));
+            *out++ = char(character);
             continue;
         }
         if (character < reverseLimit && reverse[character] != 0) {
-            m_bytes.append(char(reverse[character]));
+            *out++ = char(reverse[character]);
             continue;
         }
         char32_t codePoint = character;
@@ -71,8 +76,14 @@ void Windows1251::Encoder::append(QStringView text)
             ++i;
         }
         addUnstorable(codePoint);
-        m_bytes.append('?');
+        *out++ = '?';
     }
+    m_bytes.resize(out - m_bytes.constData());
+}
+
+void Windows1251::Encoder::reserve(qsizetype bytes)
+{
+    m_bytes.reserve(bytes);
 }
 
 void Windows1251::Encoder::addUnstorable(char32_t character)

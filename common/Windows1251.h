@@ -27,6 +27,7 @@ public:
     {
     public:
         void append(QStringView text);
+        void reserve(qsizetype bytes);
         const QByteArray &bytes() const;
         const QString &unstorableCharacters() const;
         bool isStorable() const;

@@ -47,6 +47,8 @@ CharacteristicFile::CharacteristicFile(const QString &text)
     : m_text(text)
 {
     Windows1251::Encoder encoder;
+    // Room for a CR before each line end of lines of some 40 characters.
+    encoder.reserve(text.size() + text.size() / 32 + 2);
     forEachLine(text, [&](QStringView run) { encoder.append(run); }, [&] { encoder.append(u"\r\n"); });
     m_windows1251 = encoder.bytes();
     m_unstorable = encoder.unstorableCharacters();

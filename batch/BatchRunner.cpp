@@ -203,7 +203,7 @@ void BatchRunner::commit(AtomicFileBatch &batch)
 void BatchRunner::sayNotWritten(int line, const QString &fileName, const QString &reason)
 {
     say(line, linePrefix(line)
-            + CharacteristicFile::saveFailureText(m_outputDir.filePath(fileName), reason).replace(u'\n', u"; "_s));
+            + CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(fileName), reason).replace(u'\n', u"; "_s));
     ++m_skipped;
 }
 

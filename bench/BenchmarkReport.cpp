@@ -29,14 +29,26 @@ struct Figure
     double goal;
 };
 
+// As a figure's floor: the benchmark ran with its floor in interleaved
+// pairs and reports the median of the pairs' ratios itself.
+const QString pairedFloor = u"(paired)"_s;
+
 const QList<Figure> &figures()
 {
     static const QList<Figure> list{
         {u"One characteristic: start, 32 answers, closing lines, encoding (CPU)"_s,
          u"composeAndEncode"_s, {}, Clock::Cpu, 1000},
         {u"The same and saved to a file (CPU)"_s, u"composeAndSave"_s, {}, Clock::Cpu, 1000},
-        {u"Batch tool, 1,000 pupils, whole process / fopen-fwrite-fclose loop"_s, u"batchProcess"_s,
-         u"writeFilesFloor"_s, Clock::Real, 3},
+        {u"Batch tool, 1,000 pupils on the disk, whole process / fopen-fwrite-fclose loop, in pairs"_s,
+         u"batchAgainstFloor/pupils:1000/tmpfs:0/iterations:11"_s, pairedFloor, Clock::Real, 2.5},
+        {u"Batch tool, 10,000 pupils on the disk, whole process / fopen-fwrite-fclose loop, in pairs"_s,
+         u"batchAgainstFloor/pupils:10000/tmpfs:0/iterations:11"_s, pairedFloor, Clock::Real, 2.5},
+        {u"Batch tool, 1,000 pupils on a tmpfs, whole process / fopen-fwrite-fclose loop, in pairs"_s,
+         u"batchAgainstFloor/pupils:1000/tmpfs:1/iterations:11"_s, pairedFloor, Clock::Real, 2},
+        {u"Batch tool, 10,000 pupils on a tmpfs, whole process / fopen-fwrite-fclose loop, in pairs"_s,
+         u"batchAgainstFloor/pupils:10000/tmpfs:1/iterations:11"_s, pairedFloor, Clock::Real, 2},
+        {u"Characters Windows-1251 cannot hold: 200,000 distinct / 20,000 distinct (CPU)"_s,
+         u"distinctUnstorableCharacters/200000"_s, u"distinctUnstorableCharacters/20000"_s, Clock::Cpu, 12},
         {u"One characteristic of 45 lines saved as PDF / as plain text, in the same iterations"_s,
          u"pdfOf45Lines"_s, u"pdfOf45Lines:floor"_s, Clock::Real, 0},
         {u"The same as OpenDocument / as plain text"_s, u"openDocumentOf45Lines"_s,
@@ -74,6 +86,11 @@ struct Timing
 {
     double cpuMicroseconds = 0;
     double realMicroseconds = 0;
+    // From a benchmark run in pairs with its floor; negative otherwise.
+    double floorMicroseconds = -1;
+    double ratio = -1;
+    double ratioMin = -1;
+    double ratioMax = -1;
 };
 
 double toMicroseconds(double value, const QString &unit)
@@ -118,8 +135,14 @@ void readResults(const QString &path, QHash<QString, Timing> &timings, QTextStre
         if (!aggregate && timings.contains(name + u"#median"_s))
             continue;
         const QString unit = entry.value(u"time_unit"_s).toString();
-        const Timing timing{toMicroseconds(entry.value(u"cpu_time"_s).toDouble(), unit),
-                            toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit)};
+        Timing timing{toMicroseconds(entry.value(u"cpu_time"_s).toDouble(), unit),
+                      toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit)};
+        if (entry.contains(u"ratio"_s)) {
+            timing.floorMicroseconds = entry.value(u"floor_ms"_s).toDouble() * 1000;
+            timing.ratio = entry.value(u"ratio"_s).toDouble();
+            timing.ratioMin = entry.value(u"ratio_min"_s).toDouble();
+            timing.ratioMax = entry.value(u"ratio_max"_s).toDouble();
+        }
         timings.insert(name, timing);
         if (aggregate)
             timings.insert(name + u"#median"_s, timing);
@@ -171,7 +194,14 @@ int main(int argc, char *argv[])
         QString ratioText = u"—"_s;
         QString goalText = u"—"_s;
         QString metText = u"—"_s;
-        if (!figure.floor.isEmpty()) {
+        const auto paired = timings.constFind(figure.measured);
+        if (figure.floor == pairedFloor && paired != timings.constEnd() && paired->ratio >= 0) {
+            floorText = shownTime(paired->floorMicroseconds);
+            ratioText = QString::number(paired->ratio, 'f', 2) + u" × ("_s + QString::number(paired->ratioMin, 'f', 2)
+                + u"–"_s + QString::number(paired->ratioMax, 'f', 2) + u')';
+            goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
+            metText = paired->ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
+        } else if (!figure.floor.isEmpty()) {
             floorText = floor >= 0 ? shownTime(floor) : missing;
             if (figure.goal > 0)
                 goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;

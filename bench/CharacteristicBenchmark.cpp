@@ -48,4 +48,28 @@ void composeAndSave(benchmark::State &state)
 }
 BENCHMARK(composeAndSave)->Unit(benchmark::kMicrosecond);
 
+// A memo full of distinct characters that Windows-1251 cannot hold (pasted
+// from anywhere), made ready for saving: the check that runs before every
+// save. Two sizes show that it grows linearly.
+void distinctUnstorableCharacters(benchmark::State &state)
+{
+    const auto count = char32_t(state.range(0));
+    QString text;
+    text.reserve(qsizetype(count) * 3);
+    for (char32_t codePoint = 0x10000; codePoint < 0x10000 + count; ++codePoint) {
+        text += QChar::highSurrogate(codePoint);
+        text += QChar::lowSurrogate(codePoint);
+        text += u'я';
+    }
+    for (auto _ : state) {
+        const CharacteristicFile file(text);
+        if (file.unstorableCharacters().size() != qsizetype(count) * 2) {
+            state.SkipWithError("not every character was found unstorable");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(distinctUnstorableCharacters)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 } // namespace

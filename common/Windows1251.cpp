@@ -1,5 +1,7 @@
 #include "common/Windows1251.h"
 
+#include "common/LineBreaks.h"
+
 #include <QStringDecoder>
 
 const std::array<char16_t, 128> Windows1251::upperHalf = {
@@ -30,15 +32,15 @@ namespace {
 
 constexpr unsigned char unassignedByte = 0x98;
 
-// Every character of the upper half sits below U+2200.
-constexpr char16_t reverseLimit = 0x2200;
-
-// The byte of each character below reverseLimit, 0 for none (NUL itself
-// is ASCII and never looked up here); U+0098 is 0x98.
-const std::array<unsigned char, reverseLimit> &reverseTable()
+// The byte of every UTF-16 code unit, 0 for none (NUL itself is 0 too and
+// is told apart by the caller): one look-up and one rarely taken branch a
+// character, whatever the mix of Latin and Cyrillic.
+const std::array<unsigned char, 0x10000> &reverseTable()
 {
-    static const std::array<unsigned char, reverseLimit> table = [] {
-        std::array<unsigned char, reverseLimit> bytes {};
+    static const std::array<unsigned char, 0x10000> table = [] {
+        std::array<unsigned char, 0x10000> bytes {};
+        for (unsigned ascii = 0; ascii < 0x80; ++ascii)
+            bytes[ascii] = static_cast<unsigned char>(ascii);
         for (std::size_t index = 0; index < Windows1251::upperHalf.size(); ++index) {
             if (const char16_t character = Windows1251::upperHalf[index])
                 bytes[character] = static_cast<unsigned char>(0x80 + index);
@@ -51,28 +53,46 @@ const std::array<unsigned char, reverseLimit> &reverseTable()
 
 } // namespace
 
+Windows1251::Encoder::Encoder(bool windowsLineEnds)
+    : m_windowsLineEnds(windowsLineEnds)
+{
+}
+
 void Windows1251::Encoder::append(QStringView text)
 {
     const auto &reverse = reverseTable();
-    // At most one byte a code unit: written in place, the rest cut off.
+    // At most two bytes a code unit (a line break), one for the rest:
+    // written in place, the rest cut off.
     const qsizetype start = m_bytes.size();
-    if (m_bytes.capacity() < start + text.size())
-        m_bytes.reserve(qMax(start + text.size(), 2 * m_bytes.capacity()));
-    m_bytes.resize(start + text.size());
+    const qsizetype most = start + text.size() * (m_windowsLineEnds ? 2 : 1);
+    if (m_bytes.capacity() < most)
+        m_bytes.reserve(qMax(most, 2 * m_bytes.capacity()));
+    m_bytes.resize(most);
     char *out = m_bytes.data() + start;
+    const QChar *units = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t character = text[i].unicode();
-        if (character < 0x80) {
-            *out++ = char(character);
+        const char16_t character = units[i].unicode();
+        const unsigned char byte = reverse[character];
+        const bool mayBreak = character == u'\r' || character == u'\n' || (character | 1) == 0x2029;
+        if ((byte != 0 || character == 0) && !(m_windowsLineEnds && mayBreak)) [[likely]] {
+            *out++ = char(byte);
             continue;
         }
-        if (character < reverseLimit && reverse[character] != 0) {
-            *out++ = char(reverse[character]);
-            continue;
+        if (m_windowsLineEnds) {
+            if (const qsizetype breakLength = LineBreaks::lengthAt(text, i)) {
+                *out++ = '\r';
+                *out++ = '\n';
+                i += breakLength - 1;
+                continue;
+            }
+            if (byte != 0) {
+                *out++ = char(byte);
+                continue;
+            }
         }
         char32_t codePoint = character;
-        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(character, text[i + 1].unicode());
+        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && units[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(character, units[i + 1].unicode());
             ++i;
         }
         addUnstorable(codePoint);

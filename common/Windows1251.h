@@ -26,6 +26,10 @@ public:
     class Encoder
     {
     public:
+        // With windowsLineEnds, every line break (see LineBreaks) becomes
+        // CR LF in the same pass.
+        explicit Encoder(bool windowsLineEnds = false);
+
         void append(QStringView text);
         void reserve(qsizetype bytes);
         const QByteArray &bytes() const;
@@ -38,6 +42,7 @@ public:
         QByteArray m_bytes;
         QString m_unstorable;
         QSet<char32_t> m_seen;
+        bool m_windowsLineEnds = false;
     };
 
     // The distinct characters of text that Windows-1251 cannot hold, in the

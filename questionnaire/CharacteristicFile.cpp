@@ -1,6 +1,7 @@
 #include "questionnaire/CharacteristicFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/LineBreaks.h"
 #include "common/Windows1251.h"
 
 #include <QDir>
@@ -9,27 +10,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool isLineBreak(char16_t character)
-{
-    return character == u'\r' || character == u'\n' || character == QChar::ParagraphSeparator
-        || character == QChar::LineSeparator;
-}
-
-// The one place that knows the line breaks: every kind (CR LF, LF, a lone
-// CR and the editor's paragraph and line separators) becomes CR LF. The
-// runs between them go to appendRun whole.
+// The runs between line breaks go to appendRun whole, each break to
+// appendBreak.
 template <typename AppendRun, typename AppendBreak>
 void forEachLine(QStringView text, AppendRun appendRun, AppendBreak appendBreak)
 {
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t character = text[i].unicode();
-        if (!isLineBreak(character))
+        const qsizetype breakLength = LineBreaks::lengthAt(text, i);
+        if (breakLength == 0)
             continue;
         appendRun(text.sliced(runStart, i - runStart));
         appendBreak();
-        if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
+        i += breakLength - 1;
         runStart = i + 1;
     }
     appendRun(text.sliced(runStart));
@@ -46,10 +39,9 @@ const QByteArray &CharacteristicFile::utf8ByteOrderMark()
 CharacteristicFile::CharacteristicFile(const QString &text)
     : m_text(text)
 {
-    Windows1251::Encoder encoder;
-    // Room for a CR before each line end of lines of some 40 characters.
-    encoder.reserve(text.size() + text.size() / 32 + 2);
-    forEachLine(text, [&](QStringView run) { encoder.append(run); }, [&] { encoder.append(u"\r\n"); });
+    // One pass: the line ends become CR LF as the text is encoded.
+    Windows1251::Encoder encoder(true);
+    encoder.append(text);
     m_windows1251 = encoder.bytes();
     m_unstorable = encoder.unstorableCharacters();
 }

@@ -32,23 +32,32 @@ namespace {
 
 constexpr unsigned char unassignedByte = 0x98;
 
-// The byte of every UTF-16 code unit, 0 for none (NUL itself is 0 too and
-// is told apart by the caller): one look-up and one rarely taken branch a
-// character, whatever the mix of Latin and Cyrillic.
-const std::array<unsigned char, 0x10000> &reverseTable()
+// The byte of every UTF-16 code unit, 0 for none and for NUL itself: one
+// look-up and one rarely taken branch a character, whatever the mix of
+// Latin and Cyrillic. With withLineBreaks, CR and LF also give 0, so that
+// the line ends are caught by the same branch.
+std::array<unsigned char, 0x10000> makeReverseTable(bool withLineBreaks)
 {
-    static const std::array<unsigned char, 0x10000> table = [] {
-        std::array<unsigned char, 0x10000> bytes {};
-        for (unsigned ascii = 0; ascii < 0x80; ++ascii)
-            bytes[ascii] = static_cast<unsigned char>(ascii);
-        for (std::size_t index = 0; index < Windows1251::upperHalf.size(); ++index) {
-            if (const char16_t character = Windows1251::upperHalf[index])
-                bytes[character] = static_cast<unsigned char>(0x80 + index);
-        }
-        bytes[unassignedByte] = unassignedByte;
-        return bytes;
-    }();
-    return table;
+    std::array<unsigned char, 0x10000> bytes {};
+    for (unsigned ascii = 1; ascii < 0x80; ++ascii)
+        bytes[ascii] = static_cast<unsigned char>(ascii);
+    for (std::size_t index = 0; index < Windows1251::upperHalf.size(); ++index) {
+        if (const char16_t character = Windows1251::upperHalf[index])
+            bytes[character] = static_cast<unsigned char>(0x80 + index);
+    }
+    bytes[unassignedByte] = unassignedByte;
+    if (withLineBreaks) {
+        bytes[u'\r'] = 0;
+        bytes[u'\n'] = 0;
+    }
+    return bytes;
+}
+
+const std::array<unsigned char, 0x10000> &reverseTable(bool withLineBreaks)
+{
+    static const std::array<unsigned char, 0x10000> plain = makeReverseTable(false);
+    static const std::array<unsigned char, 0x10000> breaking = makeReverseTable(true);
+    return withLineBreaks ? breaking : plain;
 }
 
 } // namespace
@@ -60,7 +69,7 @@ Windows1251::Encoder::Encoder(bool windowsLineEnds)
 
 void Windows1251::Encoder::append(QStringView text)
 {
-    const auto &reverse = reverseTable();
+    const auto &reverse = reverseTable(m_windowsLineEnds);
     // At most two bytes a code unit (a line break), one for the rest:
     // written in place, the rest cut off.
     const qsizetype start = m_bytes.size();
@@ -73,9 +82,12 @@ void Windows1251::Encoder::append(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t character = units[i].unicode();
         const unsigned char byte = reverse[character];
-        const bool mayBreak = character == u'\r' || character == u'\n' || (character | 1) == 0x2029;
-        if ((byte != 0 || character == 0) && !(m_windowsLineEnds && mayBreak)) [[likely]] {
+        if (byte != 0) [[likely]] {
             *out++ = char(byte);
+            continue;
+        }
+        if (character == 0) {
+            *out++ = '\0';
             continue;
         }
         if (m_windowsLineEnds) {
@@ -83,10 +95,6 @@ void Windows1251::Encoder::append(QStringView text)
                 *out++ = '\r';
                 *out++ = '\n';
                 i += breakLength - 1;
-                continue;
-            }
-            if (byte != 0) {
-                *out++ = char(byte);
                 continue;
             }
         }

@@ -7,6 +7,8 @@
 #include "BenchmarkPupils.h"
 #include "ChildProcess.h"
 
+#include "common/AtomicFileBatch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,6 +151,19 @@ double timedWrite(const BatchInput &input, int run, WriteClass writeClass)
     return matches ? seconds : -1;
 }
 
+// The tool's way of writing alone, in this process, on the finished bytes:
+// every file under a temporary name, one sync, the renames, one folder sync.
+bool runFileBatch(const BatchInput &input, const std::string &output)
+{
+    AtomicFileBatch batch(QString::fromStdString(output));
+    for (const WrittenFile &file : input.expected) {
+        if (!batch.add(QString::fromStdString(file.name), file.bytes))
+            return false;
+    }
+    const QList<Result> outcomes = batch.commit();
+    return std::all_of(outcomes.begin(), outcomes.end(), [](const Result &outcome) { return outcome.isOk(); });
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -156,9 +171,10 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Each iteration is one pair, tool then floor; the iteration's time is the
-// tool's.
-void batchAgainstFloor(benchmark::State &state)
+// Each iteration is one pair, measured then floor; the iteration's time is
+// the measured one's.
+template<typename WriteClass>
+void pairedWithFloor(benchmark::State &state, WriteClass measured)
 {
     const int pupils = int(state.range(0));
     const BatchInput &input = batchInput(pupils, Place(state.range(1)));
@@ -170,10 +186,10 @@ void batchAgainstFloor(benchmark::State &state)
     std::vector<double> floors;
     int run = 0;
     for (auto _ : state) {
-        const double tool = timedWrite(input, ++run, runTool);
+        const double tool = timedWrite(input, ++run, measured);
         const double floor = timedWrite(input, ++run, runFloor);
         if (tool < 0 || floor < 0) {
-            state.SkipWithError(tool < 0 ? "stelmar-batch did not write the class's files"
+            state.SkipWithError(tool < 0 ? "the measured run did not write the class's files"
                                          : "the floor did not write the class's files");
             break;
         }
@@ -189,6 +205,10 @@ void batchAgainstFloor(benchmark::State &state)
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
+void batchAgainstFloor(benchmark::State &state)
+{
+    pairedWithFloor(state, runTool);
+}
 BENCHMARK(batchAgainstFloor)
     ->ArgNames({ "pupils", "tmpfs" })
     ->Args({ 1000, OnDisk })
@@ -203,7 +223,7 @@ BENCHMARK(batchAgainstFloor)
 // iteration, the order alternating; the text run is the counter "floor_us".
 void batchPdfProcess(benchmark::State &state)
 {
-    const BatchInput &input = batchInput();
+    const BatchInput &input = batchInput(1000, OnDisk);
     if (!input.error.empty()) {
         state.SkipWithError(input.error.c_str());
         return;
@@ -246,5 +266,18 @@ void batchPdfProcess(benchmark::State &state)
     state.counters["floor_us"] = benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(batchPdfProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The writing alone: what the tool's durable design costs over plain files.
+void fileBatchAgainstFloor(benchmark::State &state)
+{
+    pairedWithFloor(state, runFileBatch);
+}
+BENCHMARK(fileBatchAgainstFloor)
+    ->ArgNames({ "pupils", "tmpfs" })
+    ->Args({ 1000, OnDisk })
+    ->Args({ 1000, OnTmpfs })
+    ->Iterations(11)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -47,6 +47,10 @@ const QList<Figure> &figures()
          u"batchAgainstFloor/pupils:1000/tmpfs:1/iterations:11"_s, pairedFloor, Clock::Real, 2},
         {u"Batch tool, 10,000 pupils on a tmpfs, whole process / fopen-fwrite-fclose loop, in pairs"_s,
          u"batchAgainstFloor/pupils:10000/tmpfs:1/iterations:11"_s, pairedFloor, Clock::Real, 2},
+        {u"Its writing alone (temporary files, one syncfs, renames, one folder sync), 1,000 files on the disk, in pairs"_s,
+         u"fileBatchAgainstFloor/pupils:1000/tmpfs:0/iterations:11"_s, pairedFloor, Clock::Real, 0},
+        {u"Its writing alone, 1,000 files on a tmpfs, in pairs"_s,
+         u"fileBatchAgainstFloor/pupils:1000/tmpfs:1/iterations:11"_s, pairedFloor, Clock::Real, 0},
         {u"Characters Windows-1251 cannot hold: 200,000 distinct / 20,000 distinct (CPU)"_s,
          u"distinctUnstorableCharacters/200000"_s, u"distinctUnstorableCharacters/20000"_s, Clock::Cpu, 12},
         {u"One characteristic of 45 lines saved as PDF / as plain text, in the same iterations"_s,
@@ -199,8 +203,10 @@ int main(int argc, char *argv[])
             floorText = shownTime(paired->floorMicroseconds);
             ratioText = QString::number(paired->ratio, 'f', 2) + u" × ("_s + QString::number(paired->ratioMin, 'f', 2)
                 + u"–"_s + QString::number(paired->ratioMax, 'f', 2) + u')';
-            goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
-            metText = paired->ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
+            if (figure.goal > 0) {
+                goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
+                metText = paired->ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
+            }
         } else if (!figure.floor.isEmpty()) {
             floorText = floor >= 0 ? shownTime(floor) : missing;
             if (figure.goal > 0)

@@ -1,6 +1,7 @@
 #include "classes/ClassFile.h"
 
 #include "classes/CsvReader.h"
+#include "common/ByteOrderMark.h"
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 
@@ -224,7 +225,7 @@ QString ClassFile::fileColumn()
 ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
 {
     ClassFile file;
-    const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray &utf8Bom = utf8ByteOrderMark();
     const bool utf16 = bytes.size() >= 4
         && ((bytes.startsWith("\xFF\xFE") && bytes.at(3) == 0) || (bytes.startsWith("\xFE\xFF") && bytes.at(2) == 0));
     if (utf16) {

@@ -1,6 +1,7 @@
 #include "classes/ClassTable.h"
 
 #include "classes/CsvReader.h"
+#include "common/ByteOrderMark.h"
 #include "common/Windows1251.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ ClassTable::ClassTable(const QByteArray &bytes, const ClassFile &file)
     , m_encoding(file.encoding())
     , m_delimiter(file.delimiter().toLatin1())
 {
-    const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray &utf8Bom = utf8ByteOrderMark();
     if (m_encoding == ClassFile::Encoding::Utf8 && bytes.startsWith(utf8Bom))
         m_byteOrderMark = utf8Bom;
     const QByteArray body = bytes.sliced(m_byteOrderMark.size());

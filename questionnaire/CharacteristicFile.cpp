@@ -1,6 +1,7 @@
 #include "questionnaire/CharacteristicFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/ByteOrderMark.h"
 #include "common/LineBreaks.h"
 #include "common/Windows1251.h"
 
@@ -29,12 +30,6 @@ void forEachLine(QStringView text, AppendRun appendRun, AppendBreak appendBreak)
 }
 
 } // namespace
-
-const QByteArray &CharacteristicFile::utf8ByteOrderMark()
-{
-    static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
-    return mark;
-}
 
 CharacteristicFile::CharacteristicFile(const QString &text)
     : m_text(text)

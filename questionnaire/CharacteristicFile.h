@@ -14,8 +14,6 @@ class CharacteristicFile
 public:
     enum class Encoding { Windows1251, Utf8WithBom };
 
-    static const QByteArray &utf8ByteOrderMark();
-
     explicit CharacteristicFile(const QString &text);
 
     // The characters of the text that a Windows-1251 file cannot hold, each

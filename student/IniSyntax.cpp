@@ -1,5 +1,6 @@
 #include "student/IniSyntax.h"
 
+#include "common/ByteOrderMark.h"
 #include "common/Windows1251.h"
 
 #include <QStringDecoder>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray &utf8Bom = utf8ByteOrderMark();
 const QByteArray utf16LeBom = QByteArrayLiteral("\xFF\xFE");
 const QByteArray utf16BeBom = QByteArrayLiteral("\xFE\xFF");
 

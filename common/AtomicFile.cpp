@@ -37,17 +37,24 @@ Result systemFailure(int systemError)
     return Result::failure(FileErrorText::reason(systemError));
 }
 
+// What a write in place expects to find at the path.
+enum class InPlace { Device, RegularFile };
+
 #ifdef Q_OS_UNIX
-// A device is opened without waiting (a pipe swapped in meanwhile would
-// otherwise block until a reader comes) and checked to be a device still.
-Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
+// Writes bytes over what the path holds. The path is opened without waiting
+// (a pipe swapped in meanwhile would block until a reader came) and checked
+// to be what was expected. A regular file is overwritten from the start and
+// the rest cut off only then, so that a failing write never finds it
+// already emptied.
+Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expected)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return systemFailure(errno);
     struct stat status {};
     int error = ::fstat(fd, &status) != 0 ? errno : 0;
-    if (error == 0 && !S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode)) {
+    const bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+    if (error == 0 && (expected == InPlace::Device ? !device : !S_ISREG(status.st_mode))) {
         ::close(fd);
         return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(status.st_mode)));
     }
@@ -55,33 +62,10 @@ Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
         error = errno;
     if (error == 0)
         error = UnixFiles::writeAll(fd, bytes);
+    if (error == 0 && expected == InPlace::RegularFile && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
     // A disk keeps what it was given; a character device has nothing to sync.
-    if (error == 0 && S_ISBLK(status.st_mode) && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    return error == 0 ? Result::success() : systemFailure(error);
-}
-
-// For a folder that takes no new file: the old bytes are overwritten from
-// the start and the rest cut off only then, so that a failing write never
-// finds the file already emptied.
-Result overwriteInPlace(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return systemFailure(errno);
-    struct stat status {};
-    int error = ::fstat(fd, &status) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(status.st_mode)));
-    }
-    if (error == 0)
-        error = UnixFiles::writeAll(fd, bytes);
-    if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
-        error = errno;
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && !S_ISCHR(status.st_mode) && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
@@ -93,12 +77,13 @@ bool forbidsNewFiles(int systemError)
     return systemError == EACCES || systemError == EPERM;
 }
 #else
-Result overwriteInPlace(const QString &path, const QByteArray &bytes)
+Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expected)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(expected == InPlace::Device ? QIODevice::WriteOnly : QIODevice::ReadWrite))
         return failure(FileErrorText::lastSystemError(), file);
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.resize(bytes.size()))
+    if (file.write(bytes) != bytes.size() || !file.flush()
+        || (expected == InPlace::RegularFile && !file.resize(bytes.size())))
         return failure(FileErrorText::lastSystemError(), file);
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -109,19 +94,6 @@ Result overwriteInPlace(const QString &path, const QByteArray &bytes)
 bool forbidsNewFiles(int systemError)
 {
     return systemError == ERROR_ACCESS_DENIED;
-}
-
-Result writeDeviceInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(FileErrorText::lastSystemError(), file);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return failure(FileErrorText::lastSystemError(), file);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return failure(0, file);
-    return Result::success();
 }
 #endif
 
@@ -195,7 +167,7 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
     const QString target = finalPath(path);
     if (const QString kind = nonRegularKind(target, true); !kind.isEmpty()) {
         if (options.writeDevicesInPlace && isDevice(target))
-            return writeDeviceInPlace(target, bytes);
+            return writeInPlace(target, bytes, InPlace::Device);
         return Result::failure(FileErrorText::notARegularFile(kind));
     }
 
@@ -205,7 +177,7 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
         // and misses a folder that refuses with EPERM (an immutable one).
         const int error = FileErrorText::lastSystemError();
         if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
-            return overwriteInPlace(target, bytes);
+            return writeInPlace(target, bytes, InPlace::RegularFile);
         return failure(error, file);
     }
     // QSaveFile::commit() renames even when its own last flush failed, and

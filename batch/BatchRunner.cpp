@@ -3,6 +3,7 @@
 #include "checks/PlaceFinder.h"
 #include "classes/ClassFile.h"
 #include "common/AtomicFileBatch.h"
+#include "common/FileErrorText.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
@@ -112,7 +113,8 @@ Result BatchRunner::prepareOutputDir()
         return Result::failure(u"cannot create the folder "_s + shownPath);
     QTemporaryFile probe(m_outputDir.filePath(u".stelmar-batch-XXXXXX"_s));
     if (!probe.open())
-        return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s + probe.errorString());
+        return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s
+                               + FileErrorText::reason(FileErrorText::lastSystemError()));
     return Result::success();
 }
 

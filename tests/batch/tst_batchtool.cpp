@@ -148,6 +148,7 @@ private slots:
     void failedWritesAreErrors();
     void refusesWithoutWritingAnything_data();
     void refusesWithoutWritingAnything();
+    void aFolderThatTakesNoNewFileIsRefused();
     void wrongArgumentsGetTheUsage_data();
     void wrongArgumentsGetTheUsage();
     void helpIsNoError();
@@ -464,6 +465,26 @@ void TestBatchTool::refusesWithoutWritingAnything()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(TestFiles::snapshot(folder.path()), before);
+}
+
+void TestBatchTool::aFolderThatTakesNoNewFileIsRefused()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(samplePupils().at(0)) })));
+    const QString outDir = folder.filePath(u"out"_s);
+    QVERIFY(QDir().mkdir(outDir));
+    if (!TestFiles::forbidNewEntries(outDir))
+        QSKIP("this system or user cannot forbid new entries in a folder");
+
+    const ToolRun run = runTool({ classPath, outDir });
+    TestFiles::allowNewEntries(outDir);
+
+    QCOMPARE(run.err, u"cannot write into the folder "_s + QDir::toNativeSeparators(outDir) + u": нет прав на запись\n"_s);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(filesIn(outDir), QStringList());
 }
 
 void TestBatchTool::wrongArgumentsGetTheUsage_data()

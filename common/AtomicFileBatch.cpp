@@ -108,13 +108,13 @@ QList<Result> AtomicFileBatch::commit()
     if (m_pending.isEmpty())
         return outcomes;
 
-    if (::syncfs(m_folderHandle) != 0) {
+    if (syncFileSystem(m_folderHandle) != 0) {
         // The error may be another program's on the same file system:
         // each file's own sync tells whether it is one of ours.
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             const int fd = ::openat(m_folderHandle, m_pending[i].temporaryName.constData(),
                                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            const int error = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+            const int error = fd < 0 ? errno : syncFile(fd, QFile::decodeName(m_pending[i].finalName));
             if (fd >= 0)
                 ::close(fd);
             if (error != 0)
@@ -145,6 +145,17 @@ QList<Result> AtomicFileBatch::commit()
     return outcomes;
 }
 
+int AtomicFileBatch::syncFileSystem(int folderHandle)
+{
+    return ::syncfs(folderHandle) == 0 ? 0 : errno;
+}
+
+int AtomicFileBatch::syncFile(int fileHandle, const QString &fileName)
+{
+    Q_UNUSED(fileName);
+    return ::fsync(fileHandle) == 0 ? 0 : errno;
+}
+
 #else
 
 AtomicFileBatch::AtomicFileBatch(const QString &folder)
@@ -168,6 +179,20 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
 QList<Result> AtomicFileBatch::commit()
 {
     return std::exchange(m_written, {});
+}
+
+// Each file was synced as it was written.
+int AtomicFileBatch::syncFileSystem(int folderHandle)
+{
+    Q_UNUSED(folderHandle);
+    return 0;
+}
+
+int AtomicFileBatch::syncFile(int fileHandle, const QString &fileName)
+{
+    Q_UNUSED(fileHandle);
+    Q_UNUSED(fileName);
+    return 0;
 }
 
 #endif

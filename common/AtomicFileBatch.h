@@ -20,7 +20,7 @@ class AtomicFileBatch
 public:
     explicit AtomicFileBatch(const QString &folder);
     // Removes the temporary files of a batch that was not committed.
-    ~AtomicFileBatch();
+    virtual ~AtomicFileBatch();
     AtomicFileBatch(const AtomicFileBatch &) = delete;
     AtomicFileBatch &operator=(const AtomicFileBatch &) = delete;
 
@@ -32,6 +32,12 @@ public:
     // in their order. When the sync fails, each file is checked on its own,
     // and only those it finds damaged fail.
     QList<Result> commit();
+
+protected:
+    // The two syncs of commit(), as the system does them: 0 or the error
+    // code. A test puts a failing disk in their place.
+    virtual int syncFileSystem(int folderHandle);
+    virtual int syncFile(int fileHandle, const QString &fileName);
 
 private:
     struct Pending

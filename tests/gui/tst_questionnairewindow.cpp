@@ -611,6 +611,7 @@ void TestQuestionnaireWindow::aLongPathWrapsInTheErrorBox()
     int labelWidth = 0;
     int widestUnbreakable = 0;
     ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(target));
     answerer.expect(u"saveErrorBox"_s, [&](QWidget *box) {
         if (const auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s)) {

@@ -214,7 +214,9 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return refused(u"папку не удалось создать"_s);
-    const Result written = AtomicFile::write(m_path, text);
+    // As for the edits: a read-only settings folder with a writable conf.ini
+    // gets the file written in place.
+    const Result written = AtomicFile::write(m_path, text, { .directWriteFallback = true });
     if (!written)
         return refused(written.errorText());
     return Result::success();

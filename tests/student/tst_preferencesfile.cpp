@@ -45,6 +45,7 @@ private slots:
     void theDataWindowsSectionAndThePreferencesKeepEachOther();
     void refusedWritesLeaveTheFile_data();
     void refusedWritesLeaveTheFile();
+    void aReadOnlyFolderWithAWritableFileIsWrittenInPlace();
 
 private:
     QString path() const;
@@ -201,6 +202,25 @@ void TestPreferencesFile::refusedWritesLeaveTheFile()
         QVERIFY(QFileInfo(path()).isDir());
     else
         QCOMPARE(TestFiles::readAll(path()), before);
+}
+
+void TestPreferencesFile::aReadOnlyFolderWithAWritableFileIsWrittenInPlace()
+{
+    const QString folder = QFileInfo(path()).path();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(SettingsFile(path()).write({{u"Edit8Text"_s, u"Орлова"_s}}));
+    if (!TestFiles::forbidNewEntries(folder))
+        QSKIP("this system or user cannot forbid new entries in a folder");
+    const PreferencesFile memo(u"Memo"_s, path());
+
+    const Result written = memo.setValue(u"PointSize"_s, u"14"_s);
+    TestFiles::allowNewEntries(folder);
+
+    QVERIFY2(written, qPrintable(written.errorText()));
+    QCOMPARE(memo.value(u"PointSize"_s), u"14"_s);
+    QCOMPARE(SettingsFile(path()).read().value(u"Edit8Text"_s), u"Орлова"_s);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(path()).fileName()});
 }
 
 QTEST_MAIN(TestPreferencesFile)

@@ -93,10 +93,18 @@ void BatchRunner::writeClassPdf()
     if (stem.isEmpty() || stem == u"-"_s)
         stem = u"class"_s;
     const QString name = freeFileName(stem + DocumentFormats::extension(DocumentFormat::Pdf), DocumentFormat::Pdf);
-    const Result saved = DocumentFile::savePdf(m_outputDir.filePath(name), m_texts);
+    // Through a batch of its own, like the pupils' files: a link or a pipe
+    // planted under its name is never opened.
+    const QByteArray bytes = DocumentFile::pdf(m_texts);
+    AtomicFileBatch batch(m_outputDir.absolutePath());
+    Result saved = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
+                                   : batch.add(name, bytes);
+    if (saved)
+        saved = batch.commit().value(0, Result::failure(u"не записан"_s));
     if (!saved) {
-        QString reason = saved.errorText();
-        say(0, u"the class PDF: "_s + reason.replace(u'\n', u"; "_s));
+        say(0, u"the class PDF: "_s
+                   + CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(name), saved.errorText())
+                         .replace(u'\n', u"; "_s));
         return;
     }
     m_classPdfName = name;

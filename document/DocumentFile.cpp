@@ -51,7 +51,8 @@ Result written(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return Result::failure(CharacteristicFile::saveFailureText(path, u"не удалось разложить текст по страницам"_s));
-    const Result result = AtomicFile::write(path, bytes);
+    // As the plain text: a device the teacher chose is written in place.
+    const Result result = AtomicFile::write(path, bytes, { .writeDevicesInPlace = true });
     if (!result)
         return Result::failure(CharacteristicFile::saveFailureText(path, result.errorText()));
     return Result::success();
@@ -65,9 +66,4 @@ Result DocumentFile::save(const QString &path, const QString &text, DocumentForm
     if (format == DocumentFormat::Text)
         return CharacteristicFile(text).save(path, encoding);
     return written(path, format == DocumentFormat::Pdf ? pdf(text) : openDocument(text));
-}
-
-Result DocumentFile::savePdf(const QString &path, const QStringList &texts)
-{
-    return written(path, pdf(texts));
 }

@@ -26,5 +26,4 @@ public:
     // text's; the other formats hold every character.
     static Result save(const QString &path, const QString &text, DocumentFormat format,
                        CharacteristicFile::Encoding encoding = CharacteristicFile::Encoding::Windows1251);
-    static Result savePdf(const QString &path, const QStringList &texts);
 };

@@ -1,12 +1,11 @@
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
-#include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
-#include "questionnaire/Questionnaire.h"
 #include "questionnaire/QuestionnaireSize.h"
-#include "questionnaire/StringTextBuffer.h"
 
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 #include "TestFiles.h"
 
 #include <QRegularExpression>
@@ -141,15 +140,6 @@ struct OptionForm
     int seamBlanks = -1;
 };
 
-StudentRecord pupil(StudentRecord::Sex sex, const QString &firstName)
-{
-    StudentRecord record;
-    record.FirstName = firstName;
-    record.Surname = u"Лебедев"_s;
-    record.sex = sex;
-    return record;
-}
-
 QString pronounOf(const StudentRecord &record)
 {
     return record.sex == StudentRecord::Sex::Girl ? u"она"_s : u"он"_s;
@@ -183,16 +173,14 @@ struct Answer
 // Goes forward to the question without answering, then chooses option there.
 Answer answer(const StudentRecord &record, int question, int option)
 {
-    StringTextBuffer buffer(Characteristic::initialText());
-    Characteristic characteristic(buffer);
-    Questionnaire questionnaire;
-    questionnaire.start(record, characteristic);
+    QuestionnaireSession session(record);
+    Questionnaire &questionnaire = session.questionnaire;
     for (int earlier = 1; earlier < question; ++earlier)
         questionnaire.forward(Questionnaire::noOption);
     Answer result{questionnaire.shownQuestion(), questionnaire.heading(), questionnaire.OptionText(option), {}};
-    const QString before = buffer.text();
+    const QString before = session.buffer.text();
     questionnaire.forward(option);
-    result.added = buffer.text().mid(before.size());
+    result.added = session.buffer.text().mid(before.size());
     return result;
 }
 
@@ -528,8 +516,7 @@ void TestCatalogue::options()
     const QString where = u"q"_s + QString::number(form.question) + u" option "_s + QString::number(form.option);
     QStringList lines;
     QStringList shownTexts;
-    for (const StudentRecord &record : {pupil(StudentRecord::Sex::Girl, u"Анна"_s),
-                                        pupil(StudentRecord::Sex::Boy, u"Пётр"_s)}) {
+    for (const StudentRecord &record : {samplePupil(StudentRecord::Sex::Girl), samplePupil(StudentRecord::Sex::Boy)}) {
         const Answer result = answer(record, form.question, form.option);
         QCOMPARE(result.shownQuestion, form.question);
         verifyForm(where + u" shown"_s, result.shown, form.shown, pronounOf(record));
@@ -570,7 +557,7 @@ void TestCatalogue::headingsAreShownExactly_data()
 void TestCatalogue::headingsAreShownExactly()
 {
     QFETCH(int, question);
-    const Answer result = answer(pupil(StudentRecord::Sex::Girl, u"Анна"_s), question, 1);
+    const Answer result = answer(samplePupil(StudentRecord::Sex::Girl), question, 1);
     QCOMPARE(result.shownQuestion, question);
     QCOMPARE(result.heading, headings.at(question - 1));
     QVERIFY(!result.added.contains(result.heading));
@@ -580,22 +567,24 @@ void TestCatalogue::sociabilityTextsDifferOnlyInThePronoun()
 {
     const QString prefix = u" Со сверстниками "_s;
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
-        const Answer girl = answer(pupil(StudentRecord::Sex::Girl, u"Анна"_s), 14, option);
-        const Answer boy = answer(pupil(StudentRecord::Sex::Boy, u"Пётр"_s), 14, option);
+        const Answer girl = answer(samplePupil(StudentRecord::Sex::Girl), 14, option);
+        const Answer boy = answer(samplePupil(StudentRecord::Sex::Boy), 14, option);
         QVERIFY2(girl.shown.startsWith(prefix + u"она "_s), qPrintable(girl.shown));
         QVERIFY2(boy.shown.startsWith(prefix + u"он "_s), qPrintable(boy.shown));
         QCOMPARE(girl.shown.mid(prefix.size() + 3), boy.shown.mid(prefix.size() + 2));
         QCOMPARE(girl.added, girl.shown + u'\n');
         QCOMPARE(boy.added, boy.shown + u'\n');
     }
-    QCOMPARE(answer(pupil(StudentRecord::Sex::Girl, u"Анна"_s), 14, 5).added,
+    QCOMPARE(answer(samplePupil(StudentRecord::Sex::Girl), 14, 5).added,
              u" Со сверстниками она замкнут, необщителен, \n"_s);
 }
 
 void TestCatalogue::collectivismWithAnEmptyFirstName()
 {
+    StudentRecord nameless = samplePupil(StudentRecord::Sex::Boy);
+    nameless.FirstName.clear();
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
-        const Answer result = answer(pupil(StudentRecord::Sex::Boy, QString()), 10, option);
+        const Answer result = answer(nameless, 10, option);
         QVERIFY(result.shown.startsWith(u' '));
         QCOMPARE(result.added, result.shown + u'\n');
     }
@@ -618,8 +607,7 @@ void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences()
                                    u"он принимает"_s, u"мог бы"_s,     u"настойчив "_s,  u"ученик "_s,
                                    u"первым"_s,     u"сильнее его"_s,  u"его уважают"_s, u"его не любят"_s,
                                    u"разобрал "_s,  u"(на)"_s,         u"(ва)"_s,        u"(её)"_s};
-    StudentRecord girl = pupil(StudentRecord::Sex::Girl, u"Анна"_s);
-    girl.style = StudentRecord::Style::Finished;
+    const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
         const Answer result = answer(girl, question, option);
         if (result.added.isEmpty())

@@ -2,6 +2,7 @@
 #include "questionnaire/CharacteristicFile.h"
 #include "questionnaire/StringTextBuffer.h"
 
+#include "SamplePupils.h"
 #include "TestFiles.h"
 #include "WriteFault.h"
 
@@ -14,22 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-StudentRecord fullRecord(StudentRecord::Sex sex)
-{
-    StudentRecord record;
-    record.School = u"МОУ СОШ № 2"_s;
-    record.Teacher = u"Петрова И. В."_s;
-    record.Director = u"Сидоров П. П."_s;
-    record.Grade = u"10 б"_s;
-    record.BirthYear = u"2009"_s;
-    record.Address = u"д. Ключи, ул. Школьная, 7"_s;
-    record.Surname = u"Смирнов"_s;
-    record.FirstName = u"Иван"_s;
-    record.Patronymic = u"Петрович"_s;
-    record.sex = sex;
-    return record;
-}
 
 // What stands at the path of a save that must fail.
 enum class Obstacle { None, OldFile, Folder, Pipe, ReadOnlyFolder };
@@ -99,24 +84,24 @@ void TestCharacteristic::openingAndClosingLines_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("a girl's lines carry the bracketed endings")
-        << fullRecord(StudentRecord::Sex::Girl)
+        << samplePupil(StudentRecord::Sex::Girl)
         << u"Характеристика\n\n"
-           u"учащейся 10 б класса МОУ СОШ № 2 Смирнов(ой) Иван(и,ы) Петрович(ы) 2009 года рождения.\n"
-           u"Проживающая по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"учащейся 7 в класса МОУ СОШ № 3 Орлова(ой) Мария(и,ы) Игоревна(ы) 2012 года рождения.\n"
+           u"Проживающая по адресу: п. Лесной, ул. Мира, д. 4.\n"
            u"Обучается в данной школе с __ класса. \n"
            u"\n"
-           u"Директор школы:        / Сидоров П. П. /\n"
-           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"Директор школы:        / Громов А. И. /\n"
+           u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
     QTest::newRow("a boy's patronymic gets a plain ending")
-        << fullRecord(StudentRecord::Sex::Boy)
+        << samplePupil(StudentRecord::Sex::Boy)
         << u"Характеристика\n\n"
-           u"учащегося 10 б класса МОУ СОШ № 2 Смирнов(а) Иван(а,я) Петровича 2009 года рождения.\n"
-           u"Проживающий по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"учащегося 7 в класса МОУ СОШ № 3 Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"
+           u"Проживающий по адресу: п. Лесной, ул. Мира, д. 4.\n"
            u"Обучается в данной школе с __ класса. \n"
            u"\n"
-           u"Директор школы:        / Сидоров П. П. /\n"
-           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"Директор школы:        / Громов А. И. /\n"
+           u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
     StudentRecord empty;
     empty.sex = StudentRecord::Sex::Girl;
@@ -131,33 +116,28 @@ void TestCharacteristic::openingAndClosingLines_data()
            u"Классный руководитель:        /  /\n"
            u"дата __________\n"_s;
 
-    StudentRecord girl = fullRecord(StudentRecord::Sex::Girl);
-    girl.Surname = u"Смирнова"_s;
-    girl.FirstName = u"Ирина"_s;
-    girl.Patronymic = u"Петровна"_s;
-    girl.style = StudentRecord::Style::Finished;
+    const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
     QTest::newRow("a girl's finished lines name her in the genitive")
         << girl
         << u"Характеристика\n\n"
-           u"учащейся 10 б класса МОУ СОШ № 2 Смирновой Ирины Петровны 2009 года рождения.\n"
-           u"Проживающая по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"учащейся 7 в класса МОУ СОШ № 3 Орловой Марии Игоревны 2012 года рождения.\n"
+           u"Проживающая по адресу: п. Лесной, ул. Мира, д. 4.\n"
            u"Обучается в данной школе с __ класса.\n"
            u"\n"
-           u"Директор школы:        / Сидоров П. П. /\n"
-           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"Директор школы:        / Громов А. И. /\n"
+           u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
-    StudentRecord boy = fullRecord(StudentRecord::Sex::Boy);
-    boy.style = StudentRecord::Style::Finished;
+    StudentRecord boy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
     boy.Address += u'.';
     QTest::newRow("a boy's finished lines, an address ending in a full stop keeping one")
         << boy
         << u"Характеристика\n\n"
-           u"учащегося 10 б класса МОУ СОШ № 2 Смирнова Ивана Петровича 2009 года рождения.\n"
-           u"Проживающий по адресу: д. Ключи, ул. Школьная, 7.\n"
+           u"учащегося 7 в класса МОУ СОШ № 3 Орлова Петра Игоревича 2012 года рождения.\n"
+           u"Проживающий по адресу: п. Лесной, ул. Мира, д. 4.\n"
            u"Обучается в данной школе с __ класса.\n"
            u"\n"
-           u"Директор школы:        / Сидоров П. П. /\n"
-           u"Классный руководитель:        / Петрова И. В. /\n"
+           u"Директор школы:        / Громов А. И. /\n"
+           u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
     StudentRecord emptyFinished = empty;
     emptyFinished.style = StudentRecord::Style::Finished;
@@ -215,7 +195,7 @@ void TestCharacteristic::openingAndClosingLines()
 
 void TestCharacteristic::closingLinesGoInOnce()
 {
-    const StudentRecord record = fullRecord(StudentRecord::Sex::Boy);
+    const StudentRecord record = samplePupil(StudentRecord::Sex::Boy);
     StringTextBuffer buffer(Characteristic::initialText());
     Characteristic characteristic(buffer);
     QVERIFY(!characteristic.hasClosingLines());
@@ -243,7 +223,7 @@ void TestCharacteristic::closingLinesComeOutWhileNothingFollowsThem()
     QFETCH(QString, before);
     QFETCH(QString, typedAfter);
     QFETCH(bool, removed);
-    const StudentRecord record = fullRecord(StudentRecord::Sex::Girl);
+    const StudentRecord record = samplePupil(StudentRecord::Sex::Girl);
     StringTextBuffer buffer(before);
     Characteristic characteristic(buffer);
     QVERIFY(!characteristic.removeClosingLines());

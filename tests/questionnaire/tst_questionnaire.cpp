@@ -1,57 +1,11 @@
 #include "questionnaire/Catalogue.h"
-#include "questionnaire/Characteristic.h"
-#include "questionnaire/Questionnaire.h"
-#include "questionnaire/StringTextBuffer.h"
+
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-StudentRecord pupil(StudentRecord::Sex sex, const QString &firstName = u"Анна"_s)
-{
-    StudentRecord record;
-    record.School = u"МОУ СОШ № 5"_s;
-    record.Teacher = u"Петрова И. В."_s;
-    record.Director = u"Сидоров П. П."_s;
-    record.Grade = u"9 а"_s;
-    record.BirthYear = u"2011"_s;
-    record.Address = u"с. Берёзовка, ул. Лесная, 3"_s;
-    record.Surname = u"Иванова"_s;
-    record.FirstName = firstName;
-    record.Patronymic = u"Сергеевна"_s;
-    record.sex = sex;
-    return record;
-}
-
-// A started questionnaire on a plain string, as the batch tool runs it.
-struct Session
-{
-    explicit Session(const StudentRecord &record)
-        : buffer(Characteristic::initialText())
-        , characteristic(buffer)
-    {
-        questionnaire.start(record, characteristic);
-        openingText = buffer.text();
-    }
-
-    // The lines added since the opening lines, without their line breaks.
-    QStringList answerLines() const
-    {
-        QString added = buffer.text().mid(openingText.size());
-        if (added.endsWith(u'\n'))
-            added.chop(1);
-        return added.isEmpty() ? QStringList() : added.split(u'\n');
-    }
-
-    StringTextBuffer buffer;
-    Characteristic characteristic;
-    Questionnaire questionnaire;
-    QString openingText;
-};
-
-} // namespace
 
 class TestQuestionnaire : public QObject
 {
@@ -79,7 +33,7 @@ private slots:
 
 void TestQuestionnaire::startShowsQuestionOne()
 {
-    Session session(pupil(StudentRecord::Sex::Girl));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     const Questionnaire &q = session.questionnaire;
     QCOMPARE(q.QuestionIndex(), 1);
     QCOMPARE(q.shownQuestion(), 1);
@@ -107,7 +61,7 @@ void TestQuestionnaire::sexWords_data()
 void TestQuestionnaire::sexWords()
 {
     QFETCH(StudentRecord::Sex, sex);
-    Session session(pupil(sex));
+    QuestionnaireSession session(samplePupil(sex));
     QTEST(session.questionnaire.Pronoun(), "pronoun");
     QTEST(session.questionnaire.PossessivePhrase(), "possessive");
     QTEST(session.questionnaire.ChildNoun(), "childNoun");
@@ -115,7 +69,7 @@ void TestQuestionnaire::sexWords()
 
 void TestQuestionnaire::forwardOnlyWalk()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         QCOMPARE(q.QuestionIndex(), question);
@@ -140,7 +94,7 @@ void TestQuestionnaire::forwardOnlyWalk()
 
 void TestQuestionnaire::noOptionAppendsNothing()
 {
-    Session session(pupil(StudentRecord::Sex::Girl));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         session.questionnaire.forward(Questionnaire::noOption);
     QCOMPARE(session.buffer.text(), session.openingText);
@@ -159,7 +113,7 @@ void TestQuestionnaire::fifthButtonIgnoredOnFirstThree_data()
 void TestQuestionnaire::fifthButtonIgnoredOnFirstThree()
 {
     QFETCH(int, question);
-    Session session(pupil(StudentRecord::Sex::Girl));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     for (int earlier = 1; earlier < question; ++earlier)
         session.questionnaire.forward(Questionnaire::noOption);
     session.questionnaire.forward(5);
@@ -169,7 +123,7 @@ void TestQuestionnaire::fifthButtonIgnoredOnFirstThree()
 
 void TestQuestionnaire::counter()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
         QCOMPARE(int(q.QuestionsLeft()), 33 - question);
@@ -183,7 +137,7 @@ void TestQuestionnaire::counter()
 
 void TestQuestionnaire::backShowsThePreviousQuestionWithItsOwnTexts()
 {
-    Session session(pupil(StudentRecord::Sex::Girl));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     Questionnaire &q = session.questionnaire;
     q.forward(1);
     q.forward(2);
@@ -205,7 +159,7 @@ void TestQuestionnaire::backShowsThePreviousQuestionWithItsOwnTexts()
 
 void TestQuestionnaire::backTakesOutTheUntouchedAnswer()
 {
-    Session session(pupil(StudentRecord::Sex::Girl));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     Questionnaire &q = session.questionnaire;
     q.forward(1);
     const QString afterFirst = session.buffer.text();
@@ -220,7 +174,7 @@ void TestQuestionnaire::backTakesOutTheUntouchedAnswer()
 
 void TestQuestionnaire::backKeepsTextTheTeacherWroteAfterTheAnswer()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     q.forward(1);
     q.forward(1);
@@ -233,7 +187,7 @@ void TestQuestionnaire::backKeepsTextTheTeacherWroteAfterTheAnswer()
 
 void TestQuestionnaire::backToTheFirstQuestionDisablesBack()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     q.forward(1);
     QVERIFY(!q.backEnabled());
@@ -251,7 +205,7 @@ void TestQuestionnaire::backToTheFirstQuestionDisablesBack()
 
 void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         q.forward(Questionnaire::noOption);
@@ -264,7 +218,7 @@ void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
 
 void TestQuestionnaire::nextOutsideTheQuestionsDoesNothing()
 {
-    Session session(pupil(StudentRecord::Sex::Boy));
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         q.forward(Questionnaire::noOption);
@@ -276,7 +230,9 @@ void TestQuestionnaire::nextOutsideTheQuestionsDoesNothing()
 void TestQuestionnaire::lineUsesTheShownOptionText()
 {
     // The temperament reaches the line only through the text shown beside it.
-    Session session(pupil(StudentRecord::Sex::Girl, u"Оля"_s));
+    StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
+    pupil.FirstName = u"Оля"_s;
+    QuestionnaireSession session(pupil);
     session.questionnaire.forward(3);
     const QString line = session.answerLines().value(0);
     QVERIFY(line.startsWith(u"Оля "_s));
@@ -328,7 +284,9 @@ void TestQuestionnaire::firstQuestionsLines()
     QFETCH(int, option);
     QFETCH(QString, beginning);
     QFETCH(QString, ending);
-    Session session(pupil(sex, firstName));
+    StudentRecord pupil = samplePupil(sex);
+    pupil.FirstName = firstName;
+    QuestionnaireSession session(pupil);
     for (int earlier = 1; earlier < question; ++earlier)
         session.questionnaire.forward(Questionnaire::noOption);
     session.questionnaire.forward(option);

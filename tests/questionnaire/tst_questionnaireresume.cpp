@@ -1,6 +1,5 @@
-#include "questionnaire/Characteristic.h"
-#include "questionnaire/Questionnaire.h"
-#include "questionnaire/StringTextBuffer.h"
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 
 #include <QTest>
 
@@ -22,24 +21,9 @@ private slots:
 
 namespace {
 
-StudentRecord pupil(StudentRecord::Sex sex)
+struct Session : QuestionnaireSession
 {
-    StudentRecord record;
-    record.Surname = u"Иванова"_s;
-    record.FirstName = u"Анна"_s;
-    record.Patronymic = u"Сергеевна"_s;
-    record.Director = u"Сидоров П. П."_s;
-    record.sex = sex;
-    return record;
-}
-
-struct Session
-{
-    explicit Session(const QString &text = Characteristic::initialText())
-        : buffer(text)
-        , characteristic(buffer)
-    {
-    }
+    using QuestionnaireSession::QuestionnaireSession;
 
     // A digit goes forward with that option, 'b' goes back, 't' types a
     // word at the end, 'c' adds the signature lines, 'r' takes them out.
@@ -70,11 +54,6 @@ struct Session
             shown.append(questionnaire.OptionText(option));
         return shown;
     }
-
-    StudentRecord record;
-    StringTextBuffer buffer;
-    Characteristic characteristic;
-    Questionnaire questionnaire;
 };
 
 } // namespace
@@ -104,14 +83,12 @@ void TestQuestionnaireResume::goesOnAsTheInterruptedOne()
     QFETCH(QString, after);
 
     Session interrupted;
-    interrupted.record = pupil(sex);
-    interrupted.questionnaire.start(interrupted.record, interrupted.characteristic);
+    interrupted.start(samplePupil(sex));
     interrupted.play(before);
     const QuestionnaireState saved = interrupted.questionnaire.state();
 
     Session resumed(interrupted.buffer.text());
-    resumed.record = pupil(sex);
-    QVERIFY(resumed.questionnaire.resume(resumed.record, resumed.characteristic, saved));
+    QVERIFY(resumed.resume(samplePupil(sex), saved));
     QCOMPARE(resumed.buffer.text(), interrupted.buffer.text());
     QCOMPARE(resumed.screen(), interrupted.screen());
     QCOMPARE(resumed.questionnaire.state(), saved);
@@ -125,7 +102,7 @@ void TestQuestionnaireResume::goesOnAsTheInterruptedOne()
 void TestQuestionnaireResume::recordsTheAnswersGiven()
 {
     Session session;
-    session.questionnaire.start(pupil(StudentRecord::Sex::Girl), session.characteristic);
+    session.start(samplePupil(StudentRecord::Sex::Girl));
     session.play(u"3405b2"_s);
     std::array<int, 32> expected {};
     expected[0] = 3;
@@ -158,7 +135,7 @@ void TestQuestionnaireResume::refusesAStateNoQuestionnaireCanBeIn()
 {
     QFETCH(QuestionnaireState, state);
     Session session;
-    QVERIFY(!session.questionnaire.resume(pupil(StudentRecord::Sex::Boy), session.characteristic, state));
+    QVERIFY(!session.resume(samplePupil(StudentRecord::Sex::Boy), state));
     QCOMPARE(session.questionnaire.QuestionIndex(), 0);
     QCOMPARE(session.buffer.text(), Characteristic::initialText());
 }

@@ -25,7 +25,6 @@ public:
     static void useTestSettings();
     // The settings folder the program uses.
     static QString settingsFolder();
-    static StudentRecord samplePupil(StudentRecord::Sex sex);
     // The widgets named in names, in the order the window's focus chain has
     // them, starting from the first of names.
     static QStringList focusChain(QWidget *window, const QStringList &names);

@@ -3,6 +3,7 @@
 // answer as soon as the last is handled. It prints "answered N" after each
 // answer, once the window has handled it, and runs until it is killed.
 // tst_draftrecovery kills it in the middle of the walk.
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 
 #include "questionnaire/QuestionnaireSize.h"
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
 
     StelmarWindows windows;
     windows.program.start();
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
 
     int answered = 0;
     QTimer step;

@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
@@ -206,11 +207,11 @@ void TestClassWindow::choosingAPupilFillsTheFields()
     QVERIFY(TestFiles::writeAll(pathOf(u"class.csv"_s), namesList));
     StelmarWindows windows;
     windows.form1.show();
-    windows.fillIn(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.fillIn(samplePupil(StudentRecord::Sex::Boy));
     openClass(windows, pathOf(u"class.csv"_s));
 
     pupilList(windows)->setCurrentRow(2);
-    const StudentRecord school = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord school = samplePupil(StudentRecord::Sex::Boy);
     // The school's details stay; a pupil's own that the list lacks are not
     // those of the pupil typed in before.
     QCOMPARE(fieldTexts(windows), (QStringList {school.School, school.Teacher, school.Director, school.Grade, QString(),

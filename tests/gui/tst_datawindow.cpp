@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
@@ -125,7 +126,7 @@ void TestDataWindow::noSexChosenIsReportedEveryTime()
     StelmarWindows windows;
     ModalAnswerer answerer;
     windows.form1.show();
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     windows.fillIn(pupil);
 
     for (int press = 0; press < presses; ++press) {
@@ -144,7 +145,7 @@ void TestDataWindow::noSexChosenIsReportedEveryTime()
 
 void TestDataWindow::forwardStoresTheTextsForTheNextRun()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     {
         StelmarWindows windows;
         windows.startQuestionnaire(pupil);
@@ -189,7 +190,7 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
     StelmarWindows windows;
     ModalAnswerer answerer;
     answerer.expect(u"settingsErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QVERIFY2(answerer.messages().value(0).startsWith(u"Не удалось записать "_s
@@ -205,7 +206,7 @@ void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()
 {
     StelmarWindows windows;
     windows.form1.show();
-    windows.fillIn(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.fillIn(samplePupil(StudentRecord::Sex::Boy));
     windows.click(windows.form1Button(u"RadioButton1"_s));
 
     QVERIFY(windows.form1.close());
@@ -275,9 +276,7 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
         QCOMPARE(windows.form1Button(u"RadioButton2"_s)->geometry(), QRect(128, 328, 57, 17));
         QCOMPARE(windows.form1Button(u"Button1"_s)->geometry(), QRect(544, 328, 75, 25));
 
-        StudentRecord girl = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
-        girl.style = StudentRecord::Style::Finished;
-        windows.startQuestionnaire(girl);
+        windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished));
         QVERIFY(windows.form2().isVisible());
         QCOMPARE(windows.form1.studentRecord().style, StudentRecord::Style::Finished);
         QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны 2012 года рождения.\n"_s),
@@ -297,7 +296,7 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
     StelmarWindows again;
     again.form1.show();
     QVERIFY(again.form1Button(u"finishedTextBox"_s)->isChecked());
-    again.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    again.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     QCOMPARE(again.form1.studentRecord().style, StudentRecord::Style::Draft);
     QCOMPARE(SettingsFile().readOptions().value(SettingsFile::finishedTextKey()), u"0"_s);
     QVERIFY(again.memo()->toPlainText().contains(u" Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"_s));

@@ -1,11 +1,10 @@
 #include "ModalAnswerer.h"
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "TestSettingsHome.h"
 
 #include "drafts/DraftStore.h"
-#include "questionnaire/Characteristic.h"
-#include "questionnaire/Questionnaire.h"
-#include "questionnaire/StringTextBuffer.h"
 
 #include <QDir>
 #include <QLabel>
@@ -34,13 +33,10 @@ namespace {
 // The text after a walk of answers in the walker's order.
 QString textAfter(int answers)
 {
-    StringTextBuffer buffer(Characteristic::initialText());
-    Characteristic characteristic(buffer);
-    Questionnaire questionnaire;
-    questionnaire.start(StelmarWindows::samplePupil(StudentRecord::Sex::Girl), characteristic);
+    QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     for (int answer = 0; answer < answers; ++answer)
-        questionnaire.forward(answer % 5 + 1);
-    return buffer.text();
+        session.questionnaire.forward(answer % 5 + 1);
+    return session.buffer.text();
 }
 
 // The last "answered N" the walker printed; 0 before the first.

@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
@@ -126,13 +127,13 @@ QString TestDraftWindow::pathOf(const QString &name) const
 void TestDraftWindow::aDraftFollowsEveryAnswerAndEveryPauseInTyping()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     QVERIFY(drafts().isEmpty());
 
     windows.answer(2);
     QCOMPARE(drafts().size(), 1);
     Draft draft = drafts().first().draft;
-    QCOMPARE(draft.record, StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    QCOMPARE(draft.record, samplePupil(StudentRecord::Sex::Girl));
     QCOMPARE(draft.questionnaire.questionIndex, 2);
     QCOMPARE(draft.questionnaire.answers[0], 2);
     QCOMPARE(draft.checkedOption, 2);
@@ -166,7 +167,7 @@ void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
     QFETCH(QString, after);
 
     StelmarWindows interrupted;
-    interrupted.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    interrupted.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     play(interrupted, before);
     flushDraft(interrupted);
     const QStringList atTheCut = screen(interrupted);
@@ -194,7 +195,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
 {
     {
         StelmarWindows interrupted;
-        interrupted.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        interrupted.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
         play(interrupted, u"123"_s);
     }
     StelmarWindows next;
@@ -203,7 +204,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
     QVERIFY(!next.program.hasForm2());
     QCOMPARE(drafts().size(), 1);
 
-    next.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    next.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     next.answer(1);
     QCOMPARE(drafts().size(), 2);
     ModalAnswerer answerer;
@@ -217,7 +218,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
 void TestDraftWindow::leavingWithoutSavingDropsTheDraft()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     windows.answer(1);
     QCOMPARE(drafts().size(), 1);
     ModalAnswerer answerer;

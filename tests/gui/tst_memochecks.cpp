@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "TestFiles.h"
 
@@ -107,7 +108,7 @@ QString TestMemoChecks::savePath(const QString &name) const
 
 void TestMemoChecks::startWithText(StelmarWindows &windows, const QString &text)
 {
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     windows.memo()->setPlainText(text);
 }
 
@@ -119,7 +120,7 @@ QAbstractButton *TestMemoChecks::placesButton(StelmarWindows &windows) const
 void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     for (int question = 1; question <= 3; ++question)
         windows.answer(3);
 
@@ -172,7 +173,7 @@ void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem(
     QFETCH(QString, placeText);
     QFETCH(bool, signaturesStay);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     windows.answer(1);
     const QString answered = windows.memo()->toPlainText();
 

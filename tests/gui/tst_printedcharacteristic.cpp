@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "DocumentText.h"
 #include "TestFiles.h"
@@ -132,7 +133,7 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
     QFETCH(DocumentFormat, format);
     QFETCH(QString, extension);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     windows.answer(1);
     windows.answer(2);
     StelmarWindows::typeText(windows.memo(), u"Дописано учителем от руки."_s);
@@ -169,7 +170,7 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
 void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     windows.memo()->moveCursor(QTextCursor::End);
     const QString typed = u"Рост ≈ 150 см, в кружке ½ года."_s;
     StelmarWindows::typeText(windows.memo(), typed);
@@ -195,7 +196,7 @@ void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
 
 void TestPrintedCharacteristic::printingPrintsTheClosingLinesOnceAndTheQuestionnaireGoesOn()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(3);
@@ -245,7 +246,7 @@ void TestPrintedCharacteristic::printingPrintsTheClosingLinesOnceAndTheQuestionn
 void TestPrintedCharacteristic::thePreviewWritesNothing()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     const QString path = m_folder->filePath(u"not-printed.pdf"_s);
 
     ModalAnswerer answerer;
@@ -267,7 +268,7 @@ void TestPrintedCharacteristic::thePreviewWritesNothing()
 
 void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     const QString before = windows.memo()->toPlainText();
@@ -285,7 +286,7 @@ void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
 void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     const QString unreachable = m_folder->filePath(u"gone/Орлова.pdf"_s);
 
     ModalAnswerer answerer;
@@ -306,7 +307,7 @@ void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
 void TestPrintedCharacteristic::thePrintButtonCoversNoDesignedControl()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     QAbstractButton *print = windows.form2Button(u"printButton"_s);
 
     QVERIFY(print->isVisible());
@@ -326,7 +327,7 @@ void TestPrintedCharacteristic::aPrinterGetsEveryLineOnItsPages()
     // printer driver gets it: the pages painted, not the atomic PDF save.
     StringTextBuffer buffer(Characteristic::initialText());
     Characteristic characteristic(buffer);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     characteristic.appendOpeningLines(pupil);
     for (int line = 1; line <= 80; ++line)
         characteristic.appendLine(u"Строка "_s + QString::number(line) + u", дописанная учителем."_s);

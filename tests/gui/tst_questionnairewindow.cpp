@@ -1,4 +1,6 @@
 #include "ModalAnswerer.h"
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 #include "StelmarWindows.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -205,7 +207,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     QFETCH(Answers, answers);
     QFETCH(Finish, how);
     QFETCH(StudentRecord::Style, style);
-    StudentRecord pupil = StelmarWindows::samplePupil(sex);
+    StudentRecord pupil = samplePupil(sex);
     pupil.style = style;
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
@@ -245,7 +247,7 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     const QString existing = savePath(u"old.txt"_s);
     QVERIFY(TestFiles::writeAll(existing, "an older characteristic"));
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
 
     QString title, suggested, folder, selectedFilter;
     QStringList filters;
@@ -303,7 +305,7 @@ void TestQuestionnaireWindow::saveDialogOpensWhereTheLastSaveWent()
     QByteArray settingsBeforeSaving;
     {
         StelmarWindows windows;
-        windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
         settingsBeforeSaving = TestFiles::readAll(SettingsFile::defaultPath());
         ModalAnswerer answerer;
         answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -319,7 +321,7 @@ void TestQuestionnaireWindow::saveDialogOpensWhereTheLastSaveWent()
         QVERIFY(QDir(folder).removeRecursively());
 
     StelmarWindows nextRun;
-    nextRun.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    nextRun.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     QString opened;
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -342,7 +344,7 @@ void TestQuestionnaireWindow::aFileThatCannotBeKeptIsNotReplaced()
     // A file where the backups folder should be.
     QVERIFY(QDir().mkpath(QFileInfo(FileBackups::defaultFolder()).path()));
     QVERIFY(TestFiles::writeAll(FileBackups::defaultFolder(), "in the way"));
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     ModalAnswerer answerer;
@@ -362,7 +364,7 @@ void TestQuestionnaireWindow::aFileThatCannotBeKeptIsNotReplaced()
 
 void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(2);
@@ -397,7 +399,7 @@ void TestQuestionnaireWindow::backClearsTheChoiceAndTheAnswerIsGivenAgain()
 void TestQuestionnaireWindow::theNewestLineStaysInView()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     QScrollBar *scrollBar = windows.memo()->verticalScrollBar();
     scrollBar->setValue(0);
     for (int question = 1; question <= 12; ++question)
@@ -427,7 +429,7 @@ void TestQuestionnaireWindow::finishingRightAfterTheStart_data()
 void TestQuestionnaireWindow::finishingRightAfterTheStart()
 {
     QFETCH(Finish, how);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     ModalAnswerer answerer;
@@ -451,7 +453,7 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves_data()
 void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
 {
     QFETCH(Finish, how);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     const QString unreachable = savePath(u"no such folder/x.txt"_s);
@@ -530,7 +532,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         break;
     }
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(1);
@@ -603,7 +605,7 @@ int widestLine(QString text, const QFont &font, int width)
 
 void TestQuestionnaireWindow::aLongPathWrapsInTheErrorBox()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     const QString target = savePath(u"нет такой папки/Константинопольская_Александра_Владиславовна_"_s
@@ -641,7 +643,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire_data()
 void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
 {
     QFETCH(Finish, how);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(1);
@@ -678,7 +680,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
 void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
@@ -706,7 +708,7 @@ void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures_
 void TestQuestionnaireWindow::answersGivenAfterGoingBackStandAboveTheSignatures()
 {
     QFETCH(WayBack, wayBack);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(1);
@@ -765,7 +767,7 @@ void TestQuestionnaireWindow::staysUnlessTheTeacherSaysYes()
     QFETCH(ModalAnswerer::Answer, reply);
     QFETCH(bool, ends);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     windows.answer(3);
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -794,7 +796,7 @@ void TestQuestionnaireWindow::undoLeavesTheProgramsLines()
     QFETCH(QString, typedBeforeTheAnswer);
     QFETCH(QString, typedAfterTheAnswer);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     QPlainTextEdit *memo = windows.memo();
     QTest::mouseClick(memo->viewport(), Qt::LeftButton);
     memo->moveCursor(QTextCursor::End);
@@ -816,7 +818,7 @@ void TestQuestionnaireWindow::undoLeavesTheProgramsLines()
 
 void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()
 {
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(2);
@@ -855,7 +857,7 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
     QFETCH(QString, choice);
     QFETCH(bool, saved);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     QPlainTextEdit *memo = windows.memo();
     memo->moveCursor(QTextCursor::End);
     StelmarWindows::typeText(memo, u"Любит рисовать 😀"_s);
@@ -903,13 +905,12 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<StudentRecord>("pupil");
-    StudentRecord finishedBoy = StelmarWindows::samplePupil(StudentRecord::Sex::Boy);
-    finishedBoy.style = StudentRecord::Style::Finished;
+    const StudentRecord finishedBoy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
     QTest::newRow("a girl's draft at the design size")
-        << QSize(779, 511) << StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+        << QSize(779, 511) << samplePupil(StudentRecord::Sex::Girl);
     QTest::newRow("a boy's finished text at the design size") << QSize(779, 511) << finishedBoy;
     QTest::newRow("a girl's draft, the window made wider")
-        << QSize(1000, 511) << StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+        << QSize(1000, 511) << samplePupil(StudentRecord::Sex::Girl);
 }
 
 void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
@@ -957,7 +958,7 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
 void TestQuestionnaireWindow::largerWindowGivesTheMemoTheRoom()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     TForm2 &form2 = windows.form2();
     for (int question = 1; question <= 30; ++question)
         windows.answer(5);
@@ -1034,7 +1035,7 @@ void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered()
     QByteArray settingsBefore;
     {
         StelmarWindows windows;
-        windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+        windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
         windows.answer(1);
         settingsBefore = TestFiles::readAll(SettingsFile::defaultPath());
         QPlainTextEdit *memo = windows.memo();
@@ -1055,7 +1056,7 @@ void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered()
     }
     // The next run shows the memo at that size; FORM1 is as it was.
     StelmarWindows nextRun;
-    nextRun.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Girl));
+    nextRun.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     QCOMPARE(nextRun.memo()->font().pointSize(), designSize + change);
     QVERIFY(TestFiles::readAll(SettingsFile::defaultPath()).startsWith(settingsBefore));
     QCOMPARE(PreferencesFile(MemoZoom::sectionName()).value(u"PointSize"_s).toInt(), designSize + change);
@@ -1076,7 +1077,7 @@ void TestQuestionnaireWindow::tabOrder()
     QFETCH(int, forwardPresses);
     QFETCH(QStringList, stops);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     for (int press = 0; press < forwardPresses; ++press)
         windows.answer(0);
     windows.form2().activateWindow();
@@ -1120,7 +1121,7 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
     QFETCH(int, checked);
     QFETCH(int, shownQuestion);
     QFETCH(QString, typed);
-    const StudentRecord pupil = StelmarWindows::samplePupil(StudentRecord::Sex::Girl);
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
     windows.answer(0); // on question 2, so that назад is there to press
@@ -1142,13 +1143,10 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
     }
     if (shownQuestion == 3) {
         // Question 2 answered with option 3, as a click and далее would.
-        StringTextBuffer expected(Characteristic::initialText());
-        Characteristic characteristic(expected);
-        Questionnaire questionnaire;
-        questionnaire.start(pupil, characteristic);
-        questionnaire.forward(Questionnaire::noOption);
-        questionnaire.forward(3);
-        QCOMPARE(windows.memo()->toPlainText(), expected.text());
+        QuestionnaireSession expected(pupil);
+        expected.questionnaire.forward(Questionnaire::noOption);
+        expected.questionnaire.forward(3);
+        QCOMPARE(windows.memo()->toPlainText(), expected.buffer.text());
     } else {
         QCOMPARE(windows.memo()->toPlainText(), before + typed);
     }
@@ -1157,7 +1155,7 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
 void TestQuestionnaireWindow::enterOnAFinishingButtonPressesIt()
 {
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     windows.form2().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
     windows.form2Button(u"Button3"_s)->setFocus();
@@ -1185,7 +1183,7 @@ void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow()
 {
     QFETCH(QString, focus);
     StelmarWindows windows;
-    windows.startQuestionnaire(StelmarWindows::samplePupil(StudentRecord::Sex::Boy));
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     windows.form2().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
     QWidget *control = windows.form2().findChild<QWidget *>(focus);

@@ -2,31 +2,12 @@
 #include "checks/SpellChecker.h"
 #include "questionnaire/CharacteristicComposer.h"
 
+#include "SamplePupils.h"
+
 #include <QSet>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-StudentRecord pupil(StudentRecord::Sex sex, StudentRecord::Style style)
-{
-    StudentRecord record;
-    record.style = style;
-    record.School = u"МБОУ СОШ № 7"_s;
-    record.Teacher = u"Смирнова Е. В."_s;
-    record.Director = u"Кузнецов П. А."_s;
-    record.Grade = u"7"_s;
-    record.BirthYear = u"2012"_s;
-    record.Address = u"г. Тверь, ул. Советская, д. 5"_s;
-    record.Surname = u"Орлов"_s;
-    record.FirstName = sex == StudentRecord::Sex::Girl ? u"Анна"_s : u"Илья"_s;
-    record.Patronymic = sex == StudentRecord::Sex::Girl ? u"Сергеевна"_s : u"Сергеевич"_s;
-    record.sex = sex;
-    return record;
-}
-
-} // namespace
 
 // The text the questionnaire writes, every option of every question for a
 // boy and for a girl, spelt as the dictionary and the school words have it;
@@ -57,7 +38,7 @@ void TestCatalogueSpelling::initTestCase()
 
 Places TestCatalogueSpelling::placesOf(StudentRecord::Sex sex, StudentRecord::Style style, int option) const
 {
-    const StudentRecord record = pupil(sex, style);
+    const StudentRecord record = samplePupil(sex, style);
     CharacteristicComposer::Answers answers;
     answers.fill(option);
     const QString text = CharacteristicComposer::compose(record, answers);

@@ -4,6 +4,7 @@
 #include "questionnaire/StringTextBuffer.h"
 
 #include "DocumentText.h"
+#include "SamplePupils.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -15,19 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The sample girl, with her teacher's name written out in full.
 StudentRecord girl()
 {
-    StudentRecord record;
-    record.School = u"МОУ СОШ № 3"_s;
+    StudentRecord record = samplePupil(StudentRecord::Sex::Girl);
     record.Teacher = u"Белова Нина Сергеевна"_s;
-    record.Director = u"Громов А. И."_s;
-    record.Grade = u"7 в"_s;
-    record.BirthYear = u"2012"_s;
-    record.Address = u"п. Лесной, ул. Мира, д. 4"_s;
-    record.Surname = u"Орлова"_s;
-    record.FirstName = u"Мария"_s;
-    record.Patronymic = u"Игоревна"_s;
-    record.sex = StudentRecord::Sex::Girl;
     return record;
 }
 

@@ -3,11 +3,10 @@
 // must never crash, and as long as the teacher has not typed, the text must
 // be exactly that of a forward-only walk through the answers that stand.
 #include "FuzzCheck.h"
+#include "QuestionnaireSession.h"
+#include "SamplePupils.h"
 
-#include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/Questionnaire.h"
-#include "questionnaire/StringTextBuffer.h"
 
 #include <array>
 #include <cstddef>
@@ -17,20 +16,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The sample pupil of either sex, in either style, with or without a first
+// name.
 StudentRecord pupil(std::uint8_t choice)
 {
-    StudentRecord record;
-    record.School = u"МОУ СОШ № 1"_s;
-    record.Teacher = u"Петрова И. В."_s;
-    record.Director = u"Соколов П. А."_s;
-    record.Grade = u"10 б"_s;
-    record.BirthYear = u"1991"_s;
-    record.Address = u"с. Ключи"_s;
-    record.Surname = u"Иванова"_s;
-    record.FirstName = (choice & 2) ? QString() : u"Анна"_s;
-    record.Patronymic = u"Сергеевна"_s;
-    record.sex = (choice & 1) ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
-    record.style = (choice & 4) ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+    StudentRecord record = samplePupil((choice & 1) ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy,
+                                       (choice & 4) ? StudentRecord::Style::Finished : StudentRecord::Style::Draft);
+    if (choice & 2)
+        record.FirstName.clear();
     return record;
 }
 
@@ -38,13 +31,10 @@ StudentRecord pupil(std::uint8_t choice)
 // answered.size() with the options given.
 QString forwardOnlyText(const StudentRecord &record, const QList<int> &answered)
 {
-    StringTextBuffer buffer(Characteristic::initialText());
-    Characteristic characteristic(buffer);
-    Questionnaire questionnaire;
-    questionnaire.start(record, characteristic);
+    QuestionnaireSession session(record);
     for (const int option : answered)
-        questionnaire.forward(option);
-    return buffer.text();
+        session.questionnaire.forward(option);
+    return session.buffer.text();
 }
 
 } // namespace
@@ -53,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const StudentRecord record = pupil(data[0]);
-    StringTextBuffer buffer(Characteristic::initialText());
-    Characteristic characteristic(buffer);
-    Questionnaire questionnaire;
-    questionnaire.start(record, characteristic);
+    QuestionnaireSession session(pupil(data[0]));
+    const StudentRecord &record = session.record;
+    StringTextBuffer &buffer = session.buffer;
+    Characteristic &characteristic = session.characteristic;
+    Questionnaire &questionnaire = session.questionnaire;
 
     // The option recorded for each question answered so far.
     QList<int> answered;

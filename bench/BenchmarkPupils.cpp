@@ -1,4 +1,5 @@
 #include "BenchmarkPupils.h"
+#include "SamplePupils.h"
 
 #include <QStringList>
 
@@ -43,10 +44,9 @@ QString csvField(const QString &text)
 
 StudentRecord BenchmarkPupils::record(int pupil)
 {
-    StudentRecord record;
+    StudentRecord record = samplePupil(StudentRecord::Sex::Boy);
+    // A school's full name, in quotation marks that the class file quotes.
     record.School = u"МБОУ \"Средняя общеобразовательная школа № 5\" г. Твери"_s;
-    record.Teacher = u"Петрова И. В."_s;
-    record.Director = u"Соколов П. А."_s;
     record.Grade = QString::number(5 + pupil % 7) + u" б"_s;
     record.BirthYear = QString::number(2008 + pupil % 7);
     record.Address = u"г. Тверь, ул. Советская, д. "_s + QString::number(1 + pupil % 97) + u", кв. "_s
@@ -54,7 +54,6 @@ StudentRecord BenchmarkPupils::record(int pupil)
     record.Surname = surnames().at(pupil % surnames().size());
     record.FirstName = firstNames().at(pupil / surnames().size() % firstNames().size());
     record.Patronymic = patronymics().at(pupil / (surnames().size() * firstNames().size()) % patronymics().size());
-    record.sex = StudentRecord::Sex::Boy;
     return record;
 }
 

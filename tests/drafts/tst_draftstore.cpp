@@ -1,6 +1,7 @@
 #include "drafts/DraftStore.h"
 
 #include "FileSizeLimit.h"
+#include "SamplePupils.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -34,13 +35,10 @@ namespace {
 Draft sampleDraft()
 {
     Draft draft;
+    draft.record = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
+    // Quotation marks and a tab, which the file must escape.
     draft.record.School = u"МБОУ \"Школа № 5\""_s;
-    draft.record.Surname = u"Иванова"_s;
-    draft.record.FirstName = u"Анна"_s;
-    draft.record.Patronymic = u"Сергеевна"_s;
     draft.record.Address = u"ул. Мира, 3\tкв. 1"_s;
-    draft.record.sex = StudentRecord::Sex::Girl;
-    draft.record.style = StudentRecord::Style::Finished;
     draft.classPath = u"/home/учитель/7а.csv"_s;
     draft.classLine = 4;
     draft.questionnaire.questionIndex = 6;

@@ -1,27 +1,13 @@
+#include "gui/ProgramIcon.h"
 #include "gui/ProgramWindows.h"
 #include "gui/TForm1.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// From the program's own resources: looking the icon up in the icon theme
-// would parse the theme's index at every start.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(u":/icons/stelmar-%1.png"_s.arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,7 +17,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(u"Стелмар"_s);
     // The desktop finds the theme's icon through the desktop entry.
     QApplication::setDesktopFileName(u"ru.stelmar.Stelmar"_s);
-    QApplication::setWindowIcon(programIcon());
+    // From the program's own resources: looking the icon up in the icon
+    // theme would parse the theme's index at every start.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     // The program ends when the data window closes, also while it is hidden
     // behind the questionnaire, and not when the data window hides itself.
     QApplication::setQuitOnLastWindowClosed(false);

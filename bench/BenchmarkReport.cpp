@@ -27,6 +27,9 @@ struct Figure
     // The largest ratio to the floor, or without a floor the largest time in
     // microseconds, that the goal allows; 0 when there is no goal.
     double goal;
+    // For a figure in pairs: the counters NAME, NAME_min and NAME_max that
+    // hold the median of the pairs' ratios and its spread.
+    QString counter = u"ratio"_s;
 };
 
 // As a figure's floor: the benchmark ran with its floor in interleaved
@@ -76,25 +79,46 @@ const QList<Figure> &figures()
          Clock::Cpu, 0},
         {u"Saving a 10 MB memo / fopen-fwrite-fclose of its bytes"_s, u"memoSave10MB"_s,
          u"writeMemoBytesFloor"_s, Clock::Real, 0},
-        {u"Start-up, fresh process, to Form1 first painted / to a bare window of its size"_s,
-         u"startUpForm1"_s, u"startUpBareWindow"_s, Clock::Real, 1.2},
-        {u"Start-up, fresh process, to Form1 first painted / to a window of its size with one label"_s,
-         u"startUpForm1"_s, u"startUpLabelWindow"_s, Clock::Real, 0},
         {u"Form1 built and shown in a running program / a bare window of its size"_s, u"showForm1"_s,
          u"showBareWindow"_s, Clock::Real, 0},
     };
-    return list;
+    static const QList<Figure> withStartUp = [] {
+        QList<Figure> all = list;
+        for (const QString &platform : {u"offscreen"_s, u"xcb"_s}) {
+            const QString on = platform == u"xcb"_s ? u"on X11"_s : u"offscreen"_s;
+            const QString prefix = u"Start-up to the data window's first paint, "_s + on + u", the program / "_s;
+            const QString handBuilt = u"/floor:hand-built/iterations:"_s;
+            all += {
+                {prefix + u"the same window built by hand: wall time, in pairs"_s,
+                 u"startUp/"_s + platform + handBuilt + u"21"_s, pairedFloor, Clock::Real, 1.05},
+                {prefix + u"the same window built by hand: instructions (callgrind), in pairs"_s,
+                 u"startUpInstructions/"_s + platform + handBuilt + u"3"_s, pairedFloor, Clock::Real, 1.0,
+                 u"instructions"_s},
+                {prefix + u"the same window built by hand: peak memory, in pairs"_s,
+                 u"startUp/"_s + platform + handBuilt + u"21"_s, pairedFloor, Clock::Real, 1.05, u"memory"_s},
+                {prefix + u"a bare window of its size: wall time"_s,
+                 u"startUp/"_s + platform + u"/floor:bare/iterations:21"_s, pairedFloor, Clock::Real, 0},
+                {prefix + u"a bare window of its size: instructions"_s,
+                 u"startUpInstructions/"_s + platform + u"/floor:bare/iterations:3"_s, pairedFloor, Clock::Real, 0,
+                 u"instructions"_s},
+                {prefix + u"a window with one label: wall time"_s,
+                 u"startUp/"_s + platform + u"/floor:label/iterations:21"_s, pairedFloor, Clock::Real, 0},
+                {prefix + u"a window with one label: instructions"_s,
+                 u"startUpInstructions/"_s + platform + u"/floor:label/iterations:3"_s, pairedFloor, Clock::Real, 0,
+                 u"instructions"_s},
+            };
+        }
+        return all;
+    }();
+    return withStartUp;
 }
 
 struct Timing
 {
     double cpuMicroseconds = 0;
     double realMicroseconds = 0;
-    // From a benchmark run in pairs with its floor; negative otherwise.
-    double floorMicroseconds = -1;
-    double ratio = -1;
-    double ratioMin = -1;
-    double ratioMax = -1;
+    // The counters of a benchmark run in pairs with its floor.
+    QJsonObject counters;
 };
 
 double toMicroseconds(double value, const QString &unit)
@@ -140,20 +164,15 @@ void readResults(const QString &path, QHash<QString, Timing> &timings, QTextStre
             continue;
         const QString unit = entry.value(u"time_unit"_s).toString();
         Timing timing{toMicroseconds(entry.value(u"cpu_time"_s).toDouble(), unit),
-                      toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit)};
-        if (entry.contains(u"ratio"_s)) {
-            timing.floorMicroseconds = entry.value(u"floor_ms"_s).toDouble() * 1000;
-            timing.ratio = entry.value(u"ratio"_s).toDouble();
-            timing.ratioMin = entry.value(u"ratio_min"_s).toDouble();
-            timing.ratioMax = entry.value(u"ratio_max"_s).toDouble();
-        }
+                      toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit), {}};
+        timing.counters = entry;
         timings.insert(name, timing);
         if (aggregate)
             timings.insert(name + u"#median"_s, timing);
         // A floor timed in the same iterations as the run, in microseconds.
         if (entry.contains(u"floor_us"_s)) {
             const double floor = entry.value(u"floor_us"_s).toDouble();
-            timings.insert(name + u":floor"_s, Timing{floor, floor});
+            timings.insert(name + u":floor"_s, Timing{floor, floor, {}});
         }
     }
 }
@@ -165,6 +184,17 @@ QString shownTime(double microseconds)
     if (microseconds >= 1000)
         return QString::number(microseconds / 1000, 'f', 1) + u" ms"_s;
     return QString::number(microseconds, 'f', 0) + u" µs"_s;
+}
+
+// A paired figure's measured run and floor as shown: a time, instructions
+// or memory.
+QString shownCounter(const QString &counter, double value)
+{
+    if (counter == u"instructions"_s)
+        return QString::number(value / 1e6, 'f', 1) + u" M instructions"_s;
+    if (counter == u"memory"_s)
+        return QString::number(value / 1024, 'f', 1) + u" MiB"_s;
+    return shownTime(value);
 }
 
 // The time in microseconds, or a negative number when the run is missing.
@@ -199,13 +229,24 @@ int main(int argc, char *argv[])
         QString goalText = u"—"_s;
         QString metText = u"—"_s;
         const auto paired = timings.constFind(figure.measured);
-        if (figure.floor == pairedFloor && paired != timings.constEnd() && paired->ratio >= 0) {
-            floorText = shownTime(paired->floorMicroseconds);
-            ratioText = QString::number(paired->ratio, 'f', 2) + u" × ("_s + QString::number(paired->ratioMin, 'f', 2)
-                + u"–"_s + QString::number(paired->ratioMax, 'f', 2) + u')';
+        const QJsonObject counters = paired != timings.constEnd() ? paired->counters : QJsonObject();
+        const QString &key = figure.counter;
+        if (figure.floor == pairedFloor && counters.contains(key)) {
+            const double ratio = counters.value(key).toDouble();
+            // The time pairs name their floor in milliseconds; the others in
+            // their own unit, beside the measured run's median.
+            if (key == u"ratio"_s) {
+                floorText = shownTime(counters.value(u"floor_ms"_s).toDouble() * 1000);
+            } else {
+                floorText = shownCounter(key, counters.value(key + u"_floor"_s).toDouble());
+                measuredText = shownCounter(key, counters.value(key + u"_measured"_s).toDouble());
+            }
+            ratioText = QString::number(ratio, 'f', 3) + u" × ("_s
+                + QString::number(counters.value(key + u"_min"_s).toDouble(), 'f', 3) + u"–"_s
+                + QString::number(counters.value(key + u"_max"_s).toDouble(), 'f', 3) + u')';
             if (figure.goal > 0) {
                 goalText = u"≤ "_s + QString::number(figure.goal) + u" ×"_s;
-                metText = paired->ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
+                metText = ratio <= figure.goal ? u"yes"_s : u"**no**"_s;
             }
         } else if (!figure.floor.isEmpty()) {
             floorText = floor >= 0 ? shownTime(floor) : missing;

@@ -1,19 +1,17 @@
 // The windows, offscreen: lines appended to the questionnaire's memo through
-// the window's own append path, the save of a large memo, and start-up to
-// the data window's first paint against a bare window of its size.
+// the window's own append path, the save of a large memo, and the data
+// window built and shown in a running program. The program's start-up is
+// StartUpBenchmark's.
 #include "BenchmarkPupils.h"
-#include "ChildProcess.h"
 #include "FirstPaint.h"
 
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicFile.h"
 #include "gui/MemoTextBuffer.h"
-#include "gui/ProgramWindows.h"
 #include "gui/TForm1.h"
 #include "gui/TForm2.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -22,14 +20,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const char startUpOption[] = "--start-up=";
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -200,34 +195,6 @@ void writeMemoBytesFloor(benchmark::State &state)
 }
 BENCHMARK(writeMemoBytesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A fresh process of this program in start-up mode, from spawn to exit.
-void startUpProcess(benchmark::State &state, const char *window)
-{
-    const std::string program = QCoreApplication::applicationFilePath().toStdString();
-    const std::string option = std::string(startUpOption) + window;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const int status = ChildProcess::run(program, {option});
-        state.SetIterationTime(secondsSince(start));
-        if (status != 0) {
-            state.SkipWithError("the start-up process failed");
-            break;
-        }
-    }
-}
-BENCHMARK_CAPTURE(startUpProcess, startUpForm1, "form1")
-    ->Name("startUpForm1")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUpProcess, startUpBareWindow, "bare")
-    ->Name("startUpBareWindow")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUpProcess, startUpLabelWindow, "label")
-    ->Name("startUpLabelWindow")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 // Within a running program: the data window built and shown to its first
 // paint, against a bare window of the same size.
 template<typename Window>
@@ -255,28 +222,6 @@ BENCHMARK_TEMPLATE(showUntilPainted, QWidget)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The program's start-up, as app/Project1.cpp does it, until the data window
-// (or, for the floor, a bare window of its size) is first painted.
-int startUp(int argc, char *argv[], const char *window)
-{
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(u"stelmar"_s);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (std::strcmp(window, "bare") == 0 || std::strcmp(window, "label") == 0) {
-        QWidget bare;
-        bare.resize(643, 390);
-        // One line of text: the fonts any window with text needs, and nothing else.
-        if (std::strcmp(window, "label") == 0)
-            new QLabel(u"Образовательное учр."_s, &bare);
-        return FirstPaint::showAndWait(bare) ? 0 : 1;
-    }
-    ProgramWindows windows;
-    // What ProgramWindows::start() does before it shows the data window
-    // when no draft is left.
-    windows.drafts().scan();
-    return FirstPaint::showAndWait(windows.form1()) ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -284,9 +229,6 @@ int main(int argc, char *argv[])
     // Offscreen, and with settings of its own, so that no real conf.ini is read.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 2 && std::strncmp(argv[1], startUpOption, std::strlen(startUpOption)) == 0)
-        return startUp(argc, argv, argv[1] + std::strlen(startUpOption));
-    // The start-up processes inherit them.
     const QTemporaryDir settingsFolder;
     qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
     const QTemporaryDir dataFolder;

@@ -25,7 +25,7 @@ namespace {
 std::unique_ptr<Ui::TForm1> setUpUi(QWidget *window)
 {
     registerPicture();
-    DesignFont::install();
+    DesignFont::install(*window);
     auto ui = std::make_unique<Ui::TForm1>();
     ui->setupUi(window);
     return ui;

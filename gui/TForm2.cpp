@@ -29,7 +29,7 @@ namespace {
 
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
-    DesignFont::install();
+    DesignFont::install(*window);
     auto ui = std::make_unique<Ui::TForm2>();
     ui->setupUi(window);
     return ui;

@@ -4,9 +4,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The sizes a window's frame, task bar and window switcher draw. The larger
+// ones (128, 256) are the desktop's, from the icon theme through the desktop
+// entry, and on Windows from the program file's own icon; on X11 every size
+// given here is decoded and sent to the window manager as the window starts.
 const QList<QSize> &sizes()
 {
-    static const QList<QSize> list{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    static const QList<QSize> list{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
     return list;
 }
 

@@ -4,12 +4,15 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "gui/DesignFont.h"
 #include "student/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QClipboard>
@@ -68,6 +71,8 @@ private slots:
     void breaksAndTabsBecomeBlanksAsTheyEnter_data();
     void breaksAndTabsBecomeBlanksAsTheyEnter();
     void frameOffersNoMaximiseButton();
+    void everyControlAsksForTheInstalledFamilyByName_data();
+    void everyControlAsksForTheInstalledFamilyByName();
 };
 
 void TestDataWindow::initTestCase()
@@ -370,6 +375,39 @@ void TestDataWindow::frameOffersNoMaximiseButton()
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QCOMPARE(windows.form1.size(), QSize(635, 363));
     QCOMPARE(windows.form1.minimumSize(), windows.form1.maximumSize());
+}
+
+void TestDataWindow::everyControlAsksForTheInstalledFamilyByName_data()
+{
+    QTest::addColumn<bool>("questionnaire");
+    QTest::newRow("the data window") << false;
+    QTest::newRow("the questionnaire window") << true;
+}
+
+// A control whose font still names the design's absent family sends the font
+// system searching for a stand-in; one of another family would be drawn
+// wider or narrower than the design's boxes.
+void TestDataWindow::everyControlAsksForTheInstalledFamilyByName()
+{
+    QFETCH(bool, questionnaire);
+    StelmarWindows windows;
+    QWidget &window = questionnaire ? static_cast<QWidget &>(windows.form2()) : windows.form1;
+    const QString family = DesignFont::family();
+    QVERIFY(QFontDatabase::hasFamily(family));
+    if (!QFontDatabase::hasFamily(u"MS Sans Serif"_s))
+        QVERIFY(family != u"MS Sans Serif"_s);
+    int drawnInIt = 0;
+    for (const QWidget *control : window.findChildren<QWidget *>()) {
+        const QString named = control->font().family();
+        QVERIFY2(named != u"MS Sans Serif"_s || family == named, qPrintable(control->objectName()));
+        if (named == family) {
+            ++drawnInIt;
+            QCOMPARE(QFontInfo(control->font()).family(), family);
+        }
+    }
+    QVERIFY(drawnInIt > 20);
+    QCOMPARE(window.font().family(), family);
+    QCOMPARE(window.font().pointSize(), 8);
 }
 
 QTEST_MAIN(TestDataWindow)

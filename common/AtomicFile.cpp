@@ -3,12 +3,15 @@
 #include "common/FileErrorText.h"
 #include "common/UnixFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
+#include <QSaveFile>
+
 #include <windows.h>
 #endif
 
@@ -22,15 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The reason for a failed step: the system's code when there is one, else
-// the toolkit's text.
-Result failure(int systemError, const QFileDevice &file)
-{
-    if (systemError == 0)
-        return Result::failure(file.errorString());
-    return Result::failure(FileErrorText::reason(systemError));
-}
 
 Result systemFailure(int systemError)
 {
@@ -77,6 +71,15 @@ bool forbidsNewFiles(int systemError)
     return systemError == EACCES || systemError == EPERM;
 }
 #else
+// The reason for a failed step: the system's code when there is one, else
+// the toolkit's text.
+Result failure(int systemError, const QFileDevice &file)
+{
+    if (systemError == 0)
+        return Result::failure(file.errorString());
+    return Result::failure(FileErrorText::reason(systemError));
+}
+
 Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expected)
 {
     QFile file(path);
@@ -109,7 +112,7 @@ bool isDevice(const QString &path)
 #endif
 }
 
-// Where QSaveFile will put the bytes: the end of a chain of links.
+// Where the bytes go: the end of a chain of links.
 QString finalPath(const QString &path)
 {
     QFileInfo info(path);
@@ -117,6 +120,122 @@ QString finalPath(const QString &path)
         info.setFile(info.symLinkTarget());
     return info.filePath();
 }
+
+#ifdef Q_OS_UNIX
+// A hidden name beside target that is not taken yet: short, so that a long
+// target name fails on itself.
+QByteArray temporaryName(const QString &target)
+{
+    return QFile::encodeName(QFileInfo(target).absolutePath()) + "/.stelmar-"
+        + QByteArray::number(QCoreApplication::applicationPid()) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// Opens the file the bytes go to before they replace target. Where the
+// system can, it has no name until it is whole, so that a process ended
+// halfway leaves nothing behind; else it gets a hidden name. temporary is
+// that name, or empty for a file without one.
+int openTemporary(const QString &target, mode_t mode, QByteArray &temporary)
+{
+    temporary.clear();
+#ifdef O_TMPFILE
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    if (const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); fd >= 0)
+        return fd;
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporaryName(target);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the nameless file at fd a hidden name; the error code, or 0.
+int nameTemporary(int fd, const QString &target, QByteArray &temporary)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporaryName(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    temporary.clear();
+    return error;
+}
+
+// The bytes in a new file beside target, synced once and checked, then
+// renamed over it. Not QSaveFile: its commit syncs a second time, ignoring
+// the outcome, after the checked sync that a full disk of a
+// delayed-allocation file system needs.
+Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, AtomicFile::Options options)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    mode_t mode = 0666;
+    struct stat existing {};
+    if (::stat(targetName.constData(), &existing) == 0) {
+        // A file that may not be written is refused, even where the folder
+        // would let it be replaced.
+        if (::access(targetName.constData(), W_OK) != 0)
+            return systemFailure(errno);
+        mode = existing.st_mode & 07777;
+    }
+    QByteArray temporary;
+    const int fd = openTemporary(target, mode, temporary);
+    if (fd < 0) {
+        const int error = errno;
+        if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
+            return writeInPlace(target, bytes, InPlace::RegularFile);
+        return systemFailure(error);
+    }
+    int error = UnixFiles::writeAll(fd, bytes);
+    // The umask narrows a new file as for any program; a replaced file keeps
+    // the rights it had.
+    if (error == 0 && mode != 0666 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error == 0 && temporary.isEmpty())
+        error = nameTemporary(fd, target, temporary);
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        return systemFailure(error);
+    }
+    return Result::success();
+}
+#else
+Result replaceWithSaveFile(const QString &path, const QString &target, const QByteArray &bytes,
+                           AtomicFile::Options options)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Not QSaveFile's own fallback: it empties the file before writing.
+        const int error = FileErrorText::lastSystemError();
+        if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
+            return writeInPlace(target, bytes, InPlace::RegularFile);
+        return failure(error, file);
+    }
+    // QSaveFile::commit() renames even when its own last flush failed, and
+    // a small file is all in the buffer until then: flush and check here.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const Result reason = failure(FileErrorText::lastSystemError(), file);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return failure(FileErrorText::lastSystemError(), file);
+    return Result::success();
+}
+#endif
 
 } // namespace
 
@@ -170,33 +289,12 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
             return writeInPlace(target, bytes, InPlace::Device);
         return Result::failure(FileErrorText::notARegularFile(kind));
     }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // Not QSaveFile's own fallback: it empties the file before writing
-        // and misses a folder that refuses with EPERM (an immutable one).
-        const int error = FileErrorText::lastSystemError();
-        if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
-            return writeInPlace(target, bytes, InPlace::RegularFile);
-        return failure(error, file);
-    }
-    // QSaveFile::commit() renames even when its own last flush failed, and
-    // a small file is all in the buffer until then: flush and check here.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const Result reason = failure(FileErrorText::lastSystemError(), file);
-        file.cancelWriting();
-        return reason;
-    }
 #ifdef Q_OS_UNIX
-    // commit() syncs too but ignores a failure, which a full disk of a
-    // delayed-allocation file system reports only here.
-    if (::fsync(file.handle()) != 0) {
-        const Result reason = systemFailure(errno);
-        file.cancelWriting();
-        return reason;
-    }
+    const Result replaced = replaceThroughTemporary(target, bytes, options);
+#else
+    const Result replaced = replaceWithSaveFile(path, target, bytes, options);
 #endif
-    if (!file.commit())
-        return failure(FileErrorText::lastSystemError(), file);
+    if (!replaced)
+        return replaced;
     return syncFolder(QFileInfo(target).absolutePath());
 }

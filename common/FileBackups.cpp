@@ -1,5 +1,7 @@
 #include "common/FileBackups.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,12 @@ bool sameBytes(const QString &first, const QString &second)
     return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
 }
 
+QString unreadable(const QFile &file)
+{
+    return file.error() == QFileDevice::PermissionsError ? u"файл не удалось прочитать: нет прав на чтение"_s
+                                                         : u"файл не удалось прочитать"_s;
+}
+
 } // namespace
 
 QString FileBackups::defaultFolder()
@@ -96,9 +104,18 @@ Result FileBackups::keep(const QString &path, const QDateTime &when) const
     QString copy;
     for (int number = 1; copy.isEmpty() || QFileInfo::exists(copy); ++number)
         copy = QDir(m_folder).filePath(versionName(parts, time, number));
+    // Through the atomic writer rather than a plain copy: the version is on
+    // disk before the save replaces the original, a copy cut short leaves
+    // no half version, and the reason is in Russian.
     QFile original(path);
-    if (!original.copy(copy))
-        return failed(original.errorString());
+    if (!original.open(QIODevice::ReadOnly))
+        return failed(unreadable(original));
+    const QByteArray bytes = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        return failed(unreadable(original));
+    original.close();
+    if (const Result written = AtomicFile::write(copy, bytes); !written)
+        return failed(written.errorText());
 
     // The new version is in place: now the oldest beyond the bound can go.
     const QStringList kept = versionsOf(target.fileName());

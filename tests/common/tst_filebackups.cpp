@@ -1,5 +1,7 @@
 #include "common/FileBackups.h"
 
+#include "common/FileErrorText.h"
+
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -200,6 +204,8 @@ void TestFileBackups::aCopyCutShortLeavesNoHalfVersion()
     }
 
     QVERIFY(!kept);
+    // The system's reason, in the teacher's words.
+    QVERIFY2(kept.errorText().endsWith(u":\n"_s + FileErrorText::reason(EFBIG)), qPrintable(kept.errorText()));
     QCOMPARE(TestFiles::readAll(path), old);
     QVERIFY(backups().versionsOf(u"Орлова.doc"_s).isEmpty());
     QCOMPARE(QDir(backups().folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -225,18 +225,21 @@ bool TForm2::selectionInClosingLines() const
 
 bool TForm2::saveOrGiveUp()
 {
-    // Made once: the choice of encoding and the save use the same bytes.
-    const CharacteristicFile file(m_characteristic.text());
-    auto encoding = CharacteristicFile::Encoding::Windows1251;
-    if (!chooseEncoding(file, encoding)) {
-        m_ui->Memo1->setFocus();
-        return false;
-    }
-
     QFileDialog *dialog = saveDialog();
     SaveFormatFilters::reset(dialog, Characteristic::suggestedFileName(m_record));
     if (dialog->exec() != QDialog::Accepted)
         return confirmQuitWithoutSaving();
+
+    // Made once: the choice of encoding and the save use the same bytes.
+    // Only the plain text has an encoding; a PDF or a document holds every
+    // character.
+    const DocumentFormat format = SaveFormatFilters::chosen(dialog);
+    const CharacteristicFile file(m_characteristic.text());
+    auto encoding = CharacteristicFile::Encoding::Windows1251;
+    if (format == DocumentFormat::Text && !chooseEncoding(file, encoding)) {
+        m_ui->Memo1->setFocus();
+        return false;
+    }
 
     const QString path = dialog->selectedFiles().value(0);
     // Replaced without a question, as designed, but never lost.
@@ -247,7 +250,6 @@ bool TForm2::saveOrGiveUp()
         return false;
     }
     // The plain text goes out as the bytes made for the encoding question.
-    const DocumentFormat format = SaveFormatFilters::chosen(dialog);
     const Result saved = format == DocumentFormat::Text ? file.save(path, encoding)
                                                         : DocumentFile::save(path, m_characteristic.text(), format);
     if (!saved) {

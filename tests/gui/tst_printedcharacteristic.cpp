@@ -84,7 +84,8 @@ private slots:
 
     void theChosenFilterDecidesTheFormatAndTheExtension_data();
     void theChosenFilterDecidesTheFormatAndTheExtension();
-    void charactersBeyondWindows1251GoIntoThePdf();
+    void charactersBeyondWindows1251GoIntoTheDocument_data();
+    void charactersBeyondWindows1251GoIntoTheDocument();
     void printingPrintsTheClosingLinesOnceAndTheQuestionnaireGoesOn();
     void thePreviewWritesNothing();
     void theCheckBeforePrintingCanSendTheTeacherBack();
@@ -167,30 +168,44 @@ void TestPrintedCharacteristic::theChosenFilterDecidesTheFormatAndTheExtension()
     QVERIFY2(!missing, qPrintable(u"missing: "_s + missing.value_or(QString())));
 }
 
-void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoThePdf()
+void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoTheDocument_data()
 {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::newRow("a PDF holds them, so no question of the encoding")
+        << u"документ PDF (*.pdf)"_s << DocumentFormat::Pdf;
+    QTest::newRow("an OpenDocument holds them, so no question of the encoding")
+        << u"документ OpenDocument (*.odt)"_s << DocumentFormat::OpenDocument;
+}
+
+void TestPrintedCharacteristic::charactersBeyondWindows1251GoIntoTheDocument()
+{
+    QFETCH(QString, filter);
+    QFETCH(DocumentFormat, format);
     StelmarWindows windows;
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     windows.memo()->moveCursor(QTextCursor::End);
     const QString typed = u"Рост ≈ 150 см, в кружке ½ года."_s;
     StelmarWindows::typeText(windows.memo(), typed);
-    const QString path = m_folder->filePath(u"Орлова_Мария_Игоревна.pdf"_s);
+    const QString path =
+        m_folder->filePath(u"Орлова_Мария_Игоревна"_s + (format == DocumentFormat::Pdf ? u".pdf"_s : u".odt"_s));
 
+    // The question of UTF-8, were it asked, would be unexpected and
+    // rejected, and nothing saved.
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
-    // Asked before the dialog, as for the plain text; a PDF holds them all.
-    answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(u"saveAsUtf8Button"_s));
     answerer.expect(u"SaveDialog1"_s, [&](QWidget *modal) {
-        pickFilter(modal, u"документ PDF (*.pdf)"_s);
+        pickFilter(modal, filter);
         ModalAnswerer::saveAs(path)(modal);
     });
     windows.click(windows.form2Button(u"Button3"_s));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
-    QVERIFY(TestFiles::readAll(path).startsWith("%PDF-"));
-    const std::optional<QString> text = readableText(path, DocumentFormat::Pdf);
+    QCOMPARE(windows.programEnded.count(), 1);
+    QVERIFY(TestFiles::readAll(path).startsWith(format == DocumentFormat::Pdf ? "%PDF-" : "PK"));
+    const std::optional<QString> text = readableText(path, format);
     if (!text)
-        QSKIP("pdftotext is not installed");
+        QSKIP("pdftotext or unzip is not installed");
     QVERIFY2(DocumentText::words(*text).contains(DocumentText::words(typed)), qPrintable(*text));
 }
 

@@ -861,11 +861,13 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
     QPlainTextEdit *memo = windows.memo();
     memo->moveCursor(QTextCursor::End);
     StelmarWindows::typeText(memo, u"Любит рисовать 😀"_s);
+    // A file of that name already there, which going back must not touch.
+    QVERIFY(TestFiles::writeAll(savePath(u"utf8.txt"_s), "last week's text"));
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
+    // Asked once the plain text is chosen: only it has an encoding.
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"utf8.txt"_s)));
     answerer.expect(u"unstorableCharactersBox"_s, ModalAnswerer::clickButtonNamed(choice));
-    if (saved)
-        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(savePath(u"utf8.txt"_s)));
 
     windows.click(windows.form2Button(u"Button3"_s));
 
@@ -877,9 +879,12 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
         const QByteArray bytes = TestFiles::readAll(savePath(u"utf8.txt"_s));
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(bytes, CharacteristicFile::encode(memo->toPlainText(), Encoding::Utf8WithBom));
+        QCOMPARE(TestFiles::readAll(FileBackups().versionsOf(u"utf8.txt"_s).value(0)), "last week's text");
     } else {
         QVERIFY(windows.form2().isVisible());
-        QVERIFY(QDir(m_folder->path()).isEmpty());
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"utf8.txt"_s});
+        QCOMPARE(TestFiles::readAll(savePath(u"utf8.txt"_s)), "last week's text");
+        QVERIFY(FileBackups().versionsOf(u"utf8.txt"_s).isEmpty());
         QVERIFY(memo->toPlainText().contains(u"Любит рисовать 😀"_s));
         // Back to editing, the signature lines are out until the next finishing.
         QVERIFY(!memo->toPlainText().contains(u"Директор школы:"_s));

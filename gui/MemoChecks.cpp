@@ -81,23 +81,32 @@ Places MemoChecks::places() const
 
 bool MemoChecks::clearedForSaving()
 {
+    return cleared(PlacesDialog::Purpose::BeforeSaving);
+}
+
+bool MemoChecks::clearedForPrinting()
+{
+    return cleared(PlacesDialog::Purpose::BeforePrinting);
+}
+
+bool MemoChecks::cleared(PlacesDialog::Purpose purpose)
+{
     if (places().isEmpty())
         return true;
-    return showPlaces(true) == Outcome::SaveAsItIs;
+    return showPlaces(purpose) == Outcome::GoOnAsItIs;
 }
 
 void MemoChecks::review()
 {
-    showPlaces(false);
+    showPlaces(PlacesDialog::Purpose::Review);
 }
 
-MemoChecks::Outcome MemoChecks::showPlaces(bool beforeSaving)
+MemoChecks::Outcome MemoChecks::showPlaces(PlacesDialog::Purpose purpose)
 {
-    PlacesDialog dialog(places(), beforeSaving ? PlacesDialog::Purpose::BeforeSaving : PlacesDialog::Purpose::Review,
-                        note(), m_memo.window());
+    PlacesDialog dialog(places(), purpose, note(), m_memo.window());
     dialog.exec();
     if (dialog.savesAsItIs())
-        return Outcome::SaveAsItIs;
+        return Outcome::GoOnAsItIs;
     if (const std::optional<Place> place = dialog.chosenPlace()) {
         select(*place);
         return Outcome::WentToPlace;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/Place.h"
+#include "gui/PlacesDialog.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     // teacher saves as it is); false when the teacher went back to the text,
     // maybe to a place now selected in the memo.
     bool clearedForSaving();
+    // The same before printing.
+    bool clearedForPrinting();
     // The list, to go to a place while editing.
     void review();
 
@@ -43,9 +46,10 @@ public:
     static SpellChecker &spellChecker();
 
 private:
-    enum class Outcome { WentToPlace, SaveAsItIs, BackToEditing };
+    enum class Outcome { WentToPlace, GoOnAsItIs, BackToEditing };
 
-    Outcome showPlaces(bool beforeSaving);
+    bool cleared(PlacesDialog::Purpose purpose);
+    Outcome showPlaces(PlacesDialog::Purpose purpose);
     void select(const Place &place);
     void showCount(int count);
     QString note() const;

@@ -8,6 +8,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+QString headingStart(PlacesDialog::Purpose purpose)
+{
+    switch (purpose) {
+    case PlacesDialog::Purpose::BeforeSaving:
+        return u"Перед сохранением: в"_s;
+    case PlacesDialog::Purpose::BeforePrinting:
+        return u"Перед печатью: в"_s;
+    case PlacesDialog::Purpose::Review:
+        break;
+    }
+    return u"В"_s;
+}
+
+} // namespace
+
 PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString &note, QWidget *parent)
     : QDialog(parent)
     , m_places(places)
@@ -23,7 +40,7 @@ PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString 
         heading->setText(
             u"В характеристике не осталось пропусков, окончаний на выбор, чужих имён и незнакомых слов."_s);
     } else {
-        heading->setText((purpose == Purpose::BeforeSaving ? u"Перед сохранением: в"_s : u"В"_s)
+        heading->setText(headingStart(purpose)
                          + u" характеристике остались места, которые нужно заполнить или проверить ("_s
                          + QString::number(places.size()) + u"). Выберите место, чтобы перейти к нему в тексте."_s);
     }
@@ -48,8 +65,9 @@ PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString 
     goTo->setObjectName(u"goToPlaceButton"_s);
     goTo->setEnabled(!places.isEmpty());
     connect(goTo, &QPushButton::clicked, this, &PlacesDialog::goToCurrent);
-    if (purpose == Purpose::BeforeSaving) {
-        QPushButton *saveAsItIs = buttons->addButton(u"Сохранить как есть"_s, QDialogButtonBox::DestructiveRole);
+    if (purpose != Purpose::Review) {
+        const QString asItIs = purpose == Purpose::BeforePrinting ? u"Печатать как есть"_s : u"Сохранить как есть"_s;
+        QPushButton *saveAsItIs = buttons->addButton(asItIs, QDialogButtonBox::DestructiveRole);
         saveAsItIs->setObjectName(u"saveAsItIsButton"_s);
         connect(saveAsItIs, &QPushButton::clicked, this, [this] {
             m_savesAsItIs = true;

@@ -9,21 +9,21 @@
 class QListWidget;
 
 // The places left in the characteristic, listed for the teacher: choosing
-// one closes the list so that the memo can show it. Before saving, the list
-// also offers to save the text as it is.
+// one closes the list so that the memo can show it. Before saving or
+// printing, the list also offers to go on with the text as it is.
 class PlacesDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum class Purpose { Review, BeforeSaving };
+    enum class Purpose { Review, BeforeSaving, BeforePrinting };
 
     // note, when not empty, says what the list cannot show (no dictionary).
     PlacesDialog(const Places &places, Purpose purpose, const QString &note, QWidget *parent = nullptr);
 
     // The place chosen, once the dialog has closed on one.
     std::optional<Place> chosenPlace() const;
-    // Whether the teacher chose to save with the places left.
+    // Whether the teacher chose to save or print with the places left.
     bool savesAsItIs() const;
 
 private:

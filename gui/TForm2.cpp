@@ -268,7 +268,7 @@ void TForm2::printCharacteristic()
     if (!m_started || m_ended)
         return;
     m_characteristic.appendClosingLines(m_record);
-    if (m_checks->clearedForSaving()) {
+    if (m_checks->clearedForPrinting()) {
         const QString name = QFileInfo(Characteristic::suggestedFileName(m_record)).completeBaseName();
         const Result printed = m_printer->print(m_characteristic.text(), name);
         if (!printed)

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -88,6 +89,8 @@ private slots:
     void charactersBeyondWindows1251GoIntoTheDocument();
     void printingPrintsTheClosingLinesOnceAndTheQuestionnaireGoesOn();
     void thePreviewWritesNothing();
+    void theListOfPlacesNamesWhatGoesOnAsItIs_data();
+    void theListOfPlacesNamesWhatGoesOnAsItIs();
     void theCheckBeforePrintingCanSendTheTeacherBack();
     void printingToABadPathShowsTheErrorOfTheSave();
     void thePrintButtonCoversNoDesignedControl();
@@ -279,6 +282,57 @@ void TestPrintedCharacteristic::thePreviewWritesNothing()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+enum class GoOn { DoneButton, PrintButton, PrintKeys };
+Q_DECLARE_METATYPE(GoOn)
+
+void TestPrintedCharacteristic::theListOfPlacesNamesWhatGoesOnAsItIs_data()
+{
+    QTest::addColumn<GoOn>("how");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("asItIs");
+    QTest::newRow("finishing saves as it is")
+        << GoOn::DoneButton << u"Перед сохранением: в"_s << u"Сохранить как есть"_s;
+    QTest::newRow("the print button prints as it is")
+        << GoOn::PrintButton << u"Перед печатью: в"_s << u"Печатать как есть"_s;
+    QTest::newRow("Ctrl+P prints as it is") << GoOn::PrintKeys << u"Перед печатью: в"_s << u"Печатать как есть"_s;
+}
+
+void TestPrintedCharacteristic::theListOfPlacesNamesWhatGoesOnAsItIs()
+{
+    QFETCH(GoOn, how);
+    QFETCH(QString, heading);
+    QFETCH(QString, asItIs);
+    StelmarWindows windows;
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
+
+    QString shownHeading;
+    QString shownButton;
+    ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, [&](QWidget *modal) {
+        shownHeading = modal->findChild<QLabel *>(u"placesHeading"_s)->text();
+        shownButton = modal->findChild<QAbstractButton *>(u"saveAsItIsButton"_s)->text();
+        ModalAnswerer::clickButtonNamed(u"closePlacesButton"_s)(modal);
+    });
+    switch (how) {
+    case GoOn::DoneButton:
+        windows.click(windows.form2Button(u"Button3"_s));
+        break;
+    case GoOn::PrintButton:
+        windows.click(windows.form2Button(u"printButton"_s));
+        break;
+    case GoOn::PrintKeys:
+        windows.form2().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+        QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
+        break;
+    }
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
+    QVERIFY2(shownHeading.startsWith(heading), qPrintable(shownHeading));
+    QCOMPARE(shownButton, asItIs);
+    QVERIFY(windows.form2().isVisible());
 }
 
 void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()

@@ -52,7 +52,10 @@ TForm1::TForm1(QWidget *parent)
 
     for (QLineEdit *edit : storedEdits())
         OneLineValidator::install(edit);
-    // A fixed-size window: the frame offers no maximise button that would do nothing.
+    // A fixed-size window that asks for no maximise button. Window managers
+    // that honour the hints draw none; openbox draws one for every framed
+    // window and only disables it (no maximise action) for a window whose
+    // minimum and maximum sizes are equal.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

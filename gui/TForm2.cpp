@@ -88,6 +88,9 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     // In the free stretch of the bottom row, between the questions counter
     // and "готово".
     m_checks = new MemoChecks(*m_ui->Memo1, m_memoBuffer, *this, QRect(450, 480, 160, 25));
+    // Before any text: a questionnaire taken up from a draft never starts,
+    // and its pupil's own names must not be listed as strangers'.
+    m_checks->setRecord(m_record);
 
     m_printer = new CharacteristicPrinter(this);
     connect(m_printer, &CharacteristicPrinter::printRequested, this, &TForm2::printCharacteristic);
@@ -166,7 +169,6 @@ void TForm2::FormActivate()
     if (m_started)
         return;
     m_started = true;
-    m_checks->setRecord(m_record);
     m_questionnaire.start(m_record, m_characteristic);
     showQuestion();
 }

@@ -61,6 +61,10 @@ QStringList screen(StelmarWindows &windows)
         QAbstractButton *each = windows.form2Button(button);
         shown.append(button + (each->isEnabled() ? u" on"_s : u" off"_s) + (each->isChecked() ? u" checked"_s : u""_s));
     }
+    // The places to check know the pupil again: her own name is no stranger's.
+    // Their count follows the text once the events pending after a change have run.
+    QCoreApplication::processEvents();
+    shown.append(windows.form2().findChild<QAbstractButton *>(u"placesButton"_s)->text());
     return shown;
 }
 

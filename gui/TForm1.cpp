@@ -8,8 +8,11 @@
 #include "student/SettingsFile.h"
 #include "ui_TForm1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +103,20 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the button the focus frame is on, as Space does; a
+    // button outside a dialog leaves the key to its window.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && focused && isAncestorOf(focused)) {
+        if (focused->isEnabled())
+            focused->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::FormActivate()

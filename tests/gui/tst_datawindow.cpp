@@ -73,6 +73,8 @@ private slots:
     void frameOffersNoMaximiseButton();
     void everyControlAsksForTheInstalledFamilyByName_data();
     void everyControlAsksForTheInstalledFamilyByName();
+    void enterPressesTheButtonWithTheFocus_data();
+    void enterPressesTheButtonWithTheFocus();
 };
 
 void TestDataWindow::initTestCase()
@@ -408,6 +410,40 @@ void TestDataWindow::everyControlAsksForTheInstalledFamilyByName()
     QVERIFY(drawnInIt > 20);
     QCOMPARE(window.font().family(), family);
     QCOMPARE(window.font().pointSize(), 8);
+}
+
+void TestDataWindow::enterPressesTheButtonWithTheFocus_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Enter on the forward button opens the questionnaire") << u"Button1"_s << int(Qt::Key_Return) << true;
+    QTest::newRow("the keypad's Enter on the forward button too") << u"Button1"_s << int(Qt::Key_Enter) << true;
+    QTest::newRow("Enter in an edit presses nothing") << u"Edit8"_s << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter on a sex button presses nothing") << u"RadioButton2"_s << int(Qt::Key_Return) << false;
+}
+
+void TestDataWindow::enterPressesTheButtonWithTheFocus()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+
+    StelmarWindows windows;
+    windows.form1.show();
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    windows.fillIn(samplePupil(StudentRecord::Sex::Girl));
+    windows.click(windows.form1Button(u"RadioButton2"_s));
+    auto *target = windows.form1.findChild<QWidget *>(focused);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(windows.form2().isVisible(), opens);
+    QCOMPARE(windows.form1.isVisible(), !opens);
 }
 
 QTEST_MAIN(TestDataWindow)

@@ -344,7 +344,12 @@ void TForm2::showQuestion()
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         m_layout->showOption(labels[option - 1], m_questionnaire.OptionText(option));
     showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
-    m_ui->Button1->setEnabled(m_questionnaire.forwardEnabled());
+    const bool forwardEnabled = m_questionnaire.forwardEnabled();
+    // The last answer takes "далее" away: its focus goes on to "готово",
+    // not into the memo, where the next Enter would be typed as text.
+    if (!forwardEnabled && m_ui->Button1->hasFocus())
+        m_ui->Button3->setFocus();
+    m_ui->Button1->setEnabled(forwardEnabled);
     m_ui->Button2->setEnabled(m_questionnaire.backEnabled());
 }
 

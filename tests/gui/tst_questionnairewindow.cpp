@@ -129,6 +129,7 @@ private slots:
     void keysAnswerWithTheFocusAnywhereButTheMemo_data();
     void keysAnswerWithTheFocusAnywhereButTheMemo();
     void enterOnAFinishingButtonPressesIt();
+    void theLastAnswerLeavesTheFocusOnFinishing();
     void theFocusedControlIsFramedInYellow_data();
     void theFocusedControlIsFramedInYellow();
 
@@ -1218,6 +1219,29 @@ void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow()
     QPainter(&outside).fillRect(mark, Qt::black);
     QPainter(&before).fillRect(mark, Qt::black);
     QCOMPARE(outside, before);
+}
+
+void TestQuestionnaireWindow::theLastAnswerLeavesTheFocusOnFinishing()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
+    for (int question = 1; question < QuestionnaireSize::questionCount; ++question)
+        windows.answer(1);
+    windows.form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.form2Button(u"Button1"_s)->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QVERIFY(!windows.form2Button(u"Button1"_s)->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), windows.form2Button(u"Button3"_s));
+    const QString text = windows.memo()->toPlainText();
+    // A second Enter no longer lands in the text.
+    ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"closePlacesButton"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(windows.memo()->toPlainText(), text);
 }
 
 QTEST_MAIN(TestQuestionnaireWindow)

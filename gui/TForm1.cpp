@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 // The picture lives in the window library's resources, which a static
@@ -53,8 +55,12 @@ TForm1::TForm1(QWidget *parent)
             label->adjustSize();
     }
 
-    for (QLineEdit *edit : storedEdits())
+    for (QLineEdit *edit : storedEdits()) {
         OneLineValidator::install(edit);
+        // Free text of any length: a line edit would otherwise cut a pasted
+        // or stored text at 32767 characters without a word.
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
     // A fixed-size window that asks for no maximise button. Window managers
     // that honour the hints draw none; openbox draws one for every framed
     // window and only disables it (no maximise action) for a window whose

@@ -73,6 +73,8 @@ private slots:
     void frameOffersNoMaximiseButton();
     void everyControlAsksForTheInstalledFamilyByName_data();
     void everyControlAsksForTheInstalledFamilyByName();
+    void aLongTextIsKeptWhole_data();
+    void aLongTextIsKeptWhole();
     void enterPressesTheButtonWithTheFocus_data();
     void enterPressesTheButtonWithTheFocus();
 };
@@ -444,6 +446,37 @@ void TestDataWindow::enterPressesTheButtonWithTheFocus()
 
     QCOMPARE(windows.form2().isVisible(), opens);
     QCOMPARE(windows.form1.isVisible(), !opens);
+}
+
+void TestDataWindow::aLongTextIsKeptWhole_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::newRow("a surname of 100,000 letters pasted with Ctrl+V") << Entry::Pasted;
+    QTest::newRow("a surname of 100,000 letters read from conf.ini") << Entry::StoredInTheSettings;
+}
+
+void TestDataWindow::aLongTextIsKeptWhole()
+{
+    QFETCH(Entry, entry);
+    const QString surname = QString(100000, u'Ж');
+    if (entry == Entry::StoredInTheSettings)
+        QVERIFY(SettingsFile().write({{u"Edit8Text"_s, surname}}));
+    StelmarWindows windows;
+    windows.form1.show();
+    QLineEdit *field = windows.edit(u"Edit8"_s);
+    if (entry == Entry::Pasted) {
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(surname);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(field->text().size(), surname.size());
+
+    windows.click(windows.form1Button(u"RadioButton1"_s));
+    windows.click(windows.form1Button(u"Button1"_s));
+    QCOMPARE(windows.form1.studentRecord().Surname, surname);
+    QCOMPARE(SettingsFile().read().value(u"Edit8Text"_s), surname);
+    QVERIFY(windows.memo()->toPlainText().contains(u' ' + surname + u"(а) "_s));
 }
 
 QTEST_MAIN(TestDataWindow)

@@ -46,14 +46,14 @@ QRegularExpression versionPattern(const NameParts &parts)
                               + QRegularExpression::escape(parts.suffix) + u'$');
 }
 
+// Characteristics are small: a larger file is never read into memory.
+constexpr qint64 largestKept = qint64(64) * 1024 * 1024;
+
 bool sameBytes(const QString &first, const QString &second)
 {
-    // Characteristics are small; a large file is taken to differ rather
-    // than read into memory twice.
-    const qint64 limit = qint64(64) * 1024 * 1024;
     QFile a(first);
     QFile b(second);
-    if (a.size() != b.size() || a.size() > limit)
+    if (a.size() != b.size() || a.size() > largestKept)
         return false;
     return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
 }
@@ -102,7 +102,8 @@ Result FileBackups::keep(const QString &path, const QDateTime &when) const
     const NameParts parts = partsOf(target.fileName());
     const QString time = when.toString(timeFormat);
     QString copy;
-    for (int number = 1; copy.isEmpty() || QFileInfo::exists(copy); ++number)
+    // A link under the name, even one that leads nowhere, is not written through.
+    for (int number = 1; copy.isEmpty() || QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++number)
         copy = QDir(m_folder).filePath(versionName(parts, time, number));
     // Through the atomic writer rather than a plain copy: the version is on
     // disk before the save replaces the original, a copy cut short leaves

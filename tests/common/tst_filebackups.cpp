@@ -3,6 +3,7 @@
 #include "common/FileErrorText.h"
 
 #include "FileSizeLimit.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ private slots:
     void theSameBytesAreNotKeptTwice();
     void aFolderThatCannotBeMadeIsReported();
     void aCopyCutShortLeavesNoHalfVersion();
+    void aFullBackupsDiskIsReportedInRussian();
+    void aLinkUnderAVersionsNameIsNotWrittenThrough();
 
 private:
     QString target(const QString &name) const;
@@ -209,6 +212,45 @@ void TestFileBackups::aCopyCutShortLeavesNoHalfVersion()
     QCOMPARE(TestFiles::readAll(path), old);
     QVERIFY(backups().versionsOf(u"Орлова.doc"_s).isEmpty());
     QCOMPARE(QDir(backups().folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestFileBackups::aFullBackupsDiskIsReportedInRussian()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP("a small disk of its own needs Linux and root's rights");
+    const QString path = target(u"Орлова.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, QByteArray(2000, 'x')));
+    const FileBackups full(disk.filePath(u"backups"_s));
+    QVERIFY(QDir().mkpath(full.folder()));
+    QVERIFY(disk.fill());
+
+    const Result kept = full.keep(path, morning);
+
+    QVERIFY(!kept);
+    QVERIFY2(kept.errorText().endsWith(u":\n"_s + FileErrorText::reason(ENOSPC)), qPrintable(kept.errorText()));
+    QCOMPARE(QDir(full.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestFileBackups::aLinkUnderAVersionsNameIsNotWrittenThrough()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are a Unix test here");
+#endif
+    const QString path = target(u"Орлова.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, "old"));
+    QVERIFY(QDir().mkpath(backups().folder()));
+    // Planted where the version would go, leading to a file not yet there.
+    const QString outside = m_dir->filePath(u"outside.doc"_s);
+    QVERIFY(QFile::link(outside, QDir(backups().folder()).filePath(u"Орлова (2026-12-18 08-30-05).doc"_s)));
+
+    QVERIFY(backups().keep(path, morning));
+
+    QVERIFY(!QFileInfo::exists(outside));
+    const QStringList versions = backups().versionsOf(u"Орлова.doc"_s);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(QFileInfo(versions.first()).fileName(), u"Орлова (2026-12-18 08-30-05, 2).doc"_s);
+    QCOMPARE(TestFiles::readAll(versions.first()), "old");
 }
 
 QTEST_MAIN(TestFileBackups)

@@ -12,16 +12,59 @@ QString Characteristic::initialText()
     return u"Характеристика\n\n"_s;
 }
 
+namespace {
+
+// What Windows keeps for its devices, with or without an extension and in
+// any case; a trailing blank does not make it another name there.
+bool isReservedOnWindows(QStringView stem)
+{
+    static const QStringList devices{u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+    static const QString portDigits = u"123456789\u00B9\u00B2\u00B3"_s;
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    for (const QString &device : devices) {
+        if (stem.compare(device, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return stem.size() == 4
+        && (stem.first(3).compare(u"COM"_s, Qt::CaseInsensitive) == 0
+            || stem.first(3).compare(u"LPT"_s, Qt::CaseInsensitive) == 0)
+        && portDigits.contains(stem.at(3));
+}
+
+} // namespace
+
 QString Characteristic::suggestedFileName(const StudentRecord &record)
 {
-    QString name = record.Surname + u'_' + record.FirstName + u'_' + record.Patronymic + u".doc"_s;
+    const QString joined = record.Surname + u'_' + record.FirstName + u'_' + record.Patronymic + u".doc"_s;
     // A pupil's name must never lead the file out of the folder the teacher
-    // picks, nor hold what Windows or Linux refuse in a file name.
+    // picks, nor hold what Windows or Linux refuse in a file name, nor
+    // invisible characters that make the name read other than it is (a
+    // right-to-left override turns "cod.exe" round).
     static const QString forbidden = u"/\\:*?\"<>|"_s;
-    for (QChar &character : name) {
-        if (forbidden.contains(character) || character.category() == QChar::Other_Control)
-            character = u'_';
+    QString name;
+    name.reserve(joined.size());
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const QChar character = joined.at(i);
+        if (character.isHighSurrogate() && i + 1 < joined.size() && joined.at(i + 1).isLowSurrogate()) {
+            const char32_t codePoint = QChar::surrogateToUcs4(character, joined.at(i + 1));
+            ++i;
+            if (QChar::category(codePoint) == QChar::Other_Format)
+                name += u'_';
+            else
+                name += QStringView(joined).sliced(i - 1, 2);
+            continue;
+        }
+        const QChar::Category category = character.category();
+        const bool refused = forbidden.contains(character) || category == QChar::Other_Control
+            || category == QChar::Other_Format || character.isSurrogate();
+        name += refused ? QChar(u'_') : character;
     }
+    // A name starting with a dot is hidden in the teacher's file manager.
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
+    if (isReservedOnWindows(QStringView(name).first(name.indexOf(u'.'))))
+        name.prepend(u'_');
     return name;
 }
 

@@ -290,7 +290,31 @@ void TestCharacteristic::suggestedFileName_data()
     QTest::newRow("empty names give two underscores")
         << QString() << QString() << QString() << u"__.doc"_s;
     QTest::newRow("a path in the surname cannot leave the folder")
-        << u"../../etc/passwd"_s << u"Иван"_s << u"П"_s << u".._.._etc_passwd_Иван_П.doc"_s;
+        << u"../../etc/passwd"_s << u"Иван"_s << u"П"_s << u"_._.._etc_passwd_Иван_П.doc"_s;
+    QTest::newRow("a surname beginning with a dot gives no hidden file")
+        << u".hidden"_s << u"Иван"_s << u"П"_s << u"_hidden_Иван_П.doc"_s;
+    QTest::newRow("a dot inside the name stays") << u"Смирнов"_s << u"И."_s << u"П."_s << u"Смирнов_И._П..doc"_s;
+    QTest::newRow("a right-to-left override becomes an underscore")
+        << u"Иван\u202Ecod.exe"_s << u"x"_s << u"y"_s << u"Иван_cod.exe_x_y.doc"_s;
+    QTest::newRow("a zero-width space and a soft hyphen become underscores")
+        << u"Ив\u200Bан"_s << u"Пет\u00ADр"_s << u"y"_s << u"Ив_ан_Пет_р_y.doc"_s;
+    QTest::newRow("a format character beyond the basic plane becomes one underscore")
+        << u"Tag\U000E0041"_s << u"x"_s << u"y"_s << u"Tag__x_y.doc"_s;
+    QTest::newRow("a letter beyond the basic plane stays")
+        << u"\U0001D4D0bc"_s << u"x"_s << u"y"_s << u"\U0001D4D0bc_x_y.doc"_s;
+    QTest::newRow("a half of a surrogate pair becomes an underscore")
+        << u"A"_s + QChar(0xD800) << u"x"_s << u"y"_s << u"A__x_y.doc"_s;
+    QTest::newRow("a stem that Windows reserves for a device gets an underscore")
+        << u"CON.x"_s << u"Иван"_s << u"П"_s << u"_CON.x_Иван_П.doc"_s;
+    QTest::newRow("reserved stems are found in any case") << u"nul.txt"_s << u""_s << u""_s << u"_nul.txt__.doc"_s;
+    QTest::newRow("a port's name with a digit is reserved") << u"Com7.a"_s << u"b"_s << u"c"_s << u"_Com7.a_b_c.doc"_s;
+    QTest::newRow("a printer port with a trailing blank is reserved")
+        << u"LPT9 .a"_s << u"b"_s << u"c"_s << u"_LPT9 .a_b_c.doc"_s;
+    QTest::newRow("a port without its digit is an ordinary name")
+        << u"COM.a"_s << u"b"_s << u"c"_s << u"COM.a_b_c.doc"_s;
+    QTest::newRow("a reserved word that is only the start of the stem is an ordinary name")
+        << u"Con"_s << u"Иван"_s << u"П"_s << u"Con_Иван_П.doc"_s;
+    QTest::newRow("port zero is an ordinary name") << u"COM0.a"_s << u"b"_s << u"c"_s << u"COM0.a_b_c.doc"_s;
     QTest::newRow("characters Windows refuses become underscores")
         << u"A\\B:C*D?E\"F<G>H|I"_s << u"x"_s << u"y"_s << u"A_B_C_D_E_F_G_H_I_x_y.doc"_s;
     QTest::newRow("control characters become underscores")

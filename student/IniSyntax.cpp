@@ -48,6 +48,11 @@ QStringConverter::Encoding unicodeEncoding(IniSyntax::Encoding encoding)
 
 } // namespace
 
+QString IniSyntax::tooLargeText()
+{
+    return QStringLiteral("он больше 1 МБ: это не файл настроек программы, и он оставлен как есть");
+}
+
 IniSyntax::Encoding IniSyntax::detect(const QByteArray &bytes)
 {
     if (bytes.startsWith(utf8Bom))
@@ -59,6 +64,20 @@ IniSyntax::Encoding IniSyntax::detect(const QByteArray &bytes)
     if (!isAscii(bytes) && Windows1251::isValidUtf8(bytes))
         return Encoding::Utf8;
     return Encoding::Windows1251;
+}
+
+qsizetype IniSyntax::textStart(const QByteArray &bytes, Encoding encoding)
+{
+    // An editor that adds a mark to a file that has one leaves several; all
+    // of them go, so that what is written after the marks reads back.
+    const qsizetype markSize = bomSize(encoding);
+    if (markSize == 0)
+        return 0;
+    const QByteArrayView mark = QByteArrayView(bytes).first(markSize);
+    qsizetype start = 0;
+    while (QByteArrayView(bytes).sliced(start).startsWith(mark))
+        start += markSize;
+    return start;
 }
 
 qsizetype IniSyntax::bomSize(Encoding encoding)
@@ -77,7 +96,7 @@ qsizetype IniSyntax::bomSize(Encoding encoding)
 QString IniSyntax::decode(const QByteArray &bytes)
 {
     const Encoding encoding = detect(bytes);
-    return decodeLine(QByteArrayView(bytes).sliced(bomSize(encoding)), encoding);
+    return decodeLine(QByteArrayView(bytes).sliced(textStart(bytes, encoding)), encoding);
 }
 
 QByteArray IniSyntax::encode(const QString &text)
@@ -93,7 +112,10 @@ QString IniSyntax::decodeLine(QByteArrayView bytes, Encoding encoding)
 {
     if (encoding == Encoding::Windows1251)
         return Windows1251::decode(bytes.toByteArray());
-    QStringDecoder decoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
+    // A U+FEFF inside the file is a character like any other; the marks at
+    // its start are never passed in.
+    QStringDecoder decoder(unicodeEncoding(encoding),
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return withoutLoneSurrogates(decoder.decode(bytes));
 }
 

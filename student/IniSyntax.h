@@ -12,6 +12,12 @@ class IniSyntax
 public:
     enum class Encoding { Windows1251, Utf8, Utf8WithBom, Utf16LE, Utf16BE };
 
+    // Far beyond any settings file: a larger one is not read, and not
+    // written over, since what it holds is not the program's.
+    static constexpr qint64 largestFile = 1024 * 1024;
+    // Why such a file is left alone, for the teacher.
+    static QString tooLargeText();
+
     struct Line
     {
         enum class Kind { Blank, Comment, Section, Key, Other };
@@ -27,7 +33,10 @@ public:
     // text in Windows-1251 practically never forms valid UTF-8.
     static Encoding detect(const QByteArray &bytes);
     static qsizetype bomSize(Encoding encoding);
-    // The whole file's text, without its byte-order mark.
+    // Where the text begins: after every byte-order mark the file starts
+    // with, however many there are.
+    static qsizetype textStart(const QByteArray &bytes, Encoding encoding);
+    // The whole file's text, without its byte-order marks.
     static QString decode(const QByteArray &bytes);
     // A whole file: Windows-1251 where it holds the text, as the Windows
     // program wrote it. Bytes that would also read as valid UTF-8 get UTF-8

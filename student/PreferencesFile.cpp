@@ -1,6 +1,7 @@
 #include "student/PreferencesFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 #include "student/IniSyntax.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ QList<ByteLine> splitLines(const QByteArray &bytes, Encoding encoding)
     const qsizetype unit = unitSize(encoding);
     const qsizetype usable = usableEnd(bytes, encoding);
     QList<ByteLine> lines;
-    qsizetype offset = IniSyntax::bomSize(encoding);
+    qsizetype offset = IniSyntax::textStart(bytes, encoding);
     while (offset < usable) {
         ByteLine line{offset, offset, offset};
         while (line.textEnd < usable && unitAt(bytes, line.textEnd, encoding) != u'\r'
@@ -151,7 +152,9 @@ QString PreferencesFile::value(const QString &key, const QString &fallback) cons
     QFile file(m_path);
     if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return fallback;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
+    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
+        return fallback;
     const Encoding encoding = IniSyntax::detect(bytes);
     const SectionLines found = findSection(bytes, splitLines(bytes, encoding), encoding, m_section, key);
     return found.key < 0 ? fallback : unstored(found.value);
@@ -174,7 +177,11 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
             return refused(u"на его месте не обычный файл"_s);
         if (!existing.open(QIODevice::ReadOnly))
             return refused(existing.errorString());
-        bytes = existing.readAll();
+        bytes = BoundedRead::upTo(existing, IniSyntax::largestFile);
+        if (existing.error() != QFileDevice::NoError)
+            return refused(existing.errorString());
+        if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
+            return refused(IniSyntax::tooLargeText());
         existing.close();
     }
 

@@ -1,6 +1,7 @@
 #include "student/SettingsFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 #include "common/FileErrorText.h"
 #include "student/IniSyntax.h"
 
@@ -208,7 +209,8 @@ QByteArray SettingsFile::readBytes() const
     QFile file(m_path);
     if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll();
+    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
+    return BoundedRead::isPastLimit(bytes, IniSyntax::largestFile) ? QByteArray() : bytes;
 }
 
 const QString &SettingsFile::optionsSection()
@@ -249,7 +251,12 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
             return refused(u"его нельзя прочитать, а без этого пропали бы другие его разделы"_s);
-        oldText = IniSyntax::decode(existing.readAll());
+        const QByteArray bytes = BoundedRead::upTo(existing, IniSyntax::largestFile);
+        if (existing.error() != QFileDevice::NoError)
+            return refused(existing.errorString());
+        if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
+            return refused(IniSyntax::tooLargeText());
+        oldText = IniSyntax::decode(bytes);
         existing.close();
     }
 

@@ -90,6 +90,9 @@ void TestPreferencesFile::writingAValueChangesOnlyItsLine_data()
     QTest::newRow("a UTF-16 file stays UTF-16")
         << "\xFF\xFE" + utf16le(u"[FORM1]\r\nEdit1Text=Әлия\r\n"_s)
         << "\xFF\xFE" + utf16le(u"[FORM1]\r\nEdit1Text=Әлия\r\n\r\n[Memo]\r\nPointSize=10\r\n"_s);
+    QTest::newRow("three UTF-8 marks stay, and the section after them is found")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[Memo]\r\nPointSize=8\r\n" + form1
+        << "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[Memo]\r\nPointSize=10\r\n" + form1;
     QTest::newRow("a UTF-8 file with its mark stays so")
         << "\xEF\xBB\xBF[FORM1]\r\nEdit1Text=" + u"Әлия"_s.toUtf8() + "\r\n"
         << "\xEF\xBB\xBF[FORM1]\r\nEdit1Text=" + u"Әлия"_s.toUtf8() + "\r\n\r\n[Memo]\r\nPointSize=10\r\n";
@@ -169,6 +172,8 @@ void TestPreferencesFile::refusedWritesLeaveTheFile_data()
         << u"Memo"_s << "\xFF\xFE" + utf16le(u"[FORM1]\r\nEdit1Text=Әлия"_s) + "\x04";
     QTest::newRow("a folder where the file should be") << u"Memo"_s << QByteArray();
     QTest::newRow("a FIFO where the file should be, neither read nor written") << u"Memo"_s << QByteArray("fifo");
+    QTest::newRow("a file of more than 1 MB, which is not the program's")
+        << u"Memo"_s << "[Memo]\r\nEdit1Text=x\r\n;" + QByteArray(1024 * 1024, 'x');
 }
 
 void TestPreferencesFile::refusedWritesLeaveTheFile()

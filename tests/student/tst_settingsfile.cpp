@@ -27,7 +27,15 @@ namespace {
 
 const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-enum class Fault { FileWhereTheFolderMustBe, FolderWhereTheFileMustBe, NamedPipe, ReadOnlyFolderAndFile, FileSizeLimit, FullDisk };
+enum class Fault {
+    FileWhereTheFolderMustBe,
+    FolderWhereTheFileMustBe,
+    NamedPipe,
+    ReadOnlyFolderAndFile,
+    TooLarge,
+    FileSizeLimit,
+    FullDisk
+};
 
 QString fixture(const QString &name)
 {
@@ -162,13 +170,27 @@ void TestSettingsFile::readingFiles_data()
         << QString() << QByteArray("[FORM1]\nEdit1Text=a\rEdit2Text=b\r\nEdit3Text=c")
         << Values{{u"Edit1Text"_s, u"a"_s}, {u"Edit2Text"_s, u"b"_s}, {u"Edit3Text"_s, u"c"_s}};
     QTest::newRow("an empty file gives nothing") << QString() << QByteArray("") << Values{};
-    const qsizetype huge = 10 * 1024 * 1024;
-    QTest::newRow("a 10 MB value on one line comes back whole")
+    const qsizetype huge = 1000 * 1000;
+    QTest::newRow("a value of 1,000,000 bytes on one line comes back whole")
         << QString() << QByteArray("[FORM1]\r\nEdit7Text=") + QByteArray(huge, '\xFF')
         << Values{{u"Edit7Text"_s, QString(huge, u'я')}};
-    QTest::newRow("a 10 MB line with no line break before the section does not hide it")
-        << QString() << QByteArray(huge, '=') + "\r\n[FORM1]\r\nEdit1Text=a"
+    QTest::newRow("a line of 1,000,000 bytes with no line break before the section does not hide it")
+        << QString() << QByteArray(huge, '=') + "\r\n[FORM1]\r\nEdit1Text=a" << Values{{u"Edit1Text"_s, u"a"_s}};
+    QTest::newRow("a file of more than 1 MB is not read")
+        << QString() << QByteArray("[FORM1]\r\nEdit1Text=a\r\n;") + QByteArray(1024 * 1024, 'x') << Values{};
+    QTest::newRow("a file of exactly 1 MB is read")
+        << QString() << QByteArray("[FORM1]\r\nEdit1Text=a\r\n;").leftJustified(1024 * 1024, 'x')
         << Values{{u"Edit1Text"_s, u"a"_s}};
+    QTest::newRow("three UTF-8 byte-order marks do not hide the section")
+        << QString() << utf8Bom + utf8Bom + utf8Bom + "[FORM1]\r\nEdit1Text=Школа\r\n"
+        << Values{{u"Edit1Text"_s, u"Школа"_s}};
+    QTest::newRow("two UTF-16 byte-order marks do not hide the section")
+        << QString() << utf16(QStringConverter::Utf16LE, u"\uFEFF[FORM1]\r\nEdit9Text=Мария"_s)
+        << Values{{u"Edit9Text"_s, u"Мария"_s}};
+    QTest::newRow("a U+FEFF starting a later line is a character, not a mark") << QString()
+                                                                               << utf8Bom
+            + "[FORM1]\r\n\xEF\xBB\xBF"
+              "Edit1Text=a\r\nEdit2Text=b\r\n" << Values{{u"Edit2Text"_s, u"b"_s}};
 }
 
 void TestSettingsFile::readingFiles()
@@ -291,6 +313,9 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile_data()
         << QByteArray("[FORM1]\r\nEdit1Text=first\r\nEdit1Text=second\r\n[FORM1]\r\nEdit2Text=other\r\n")
         << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + u"Edit1Text=second\r\n"_s
                                + pupilLinesAfterEdit1 + u"[FORM1]\r\nEdit2Text=other\r\n"_s);
+    QTest::newRow("of several byte-order marks before FORM1 none is left to hide the section")
+        << utf8Bom + utf8Bom + utf8Bom + u"[FORM1]\r\nEdit1Text=старая школа\r\n"_s.toUtf8()
+        << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1);
     QTest::newRow("a UTF-8 file whose other lines Windows-1251 cannot hold stays UTF-8")
         << utf8Bom + u"[Другое]\nЗнак=🙂\n[FORM1]\nEdit1Text=старая школа\n"_s.toUtf8()
         << utf8Bom + (u"[Другое]\r\nЗнак=🙂\r\n[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1).toUtf8();
@@ -383,6 +408,8 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas_data()
         << Fault::NamedPipe << 10 << u"это не обычный файл, а именованный канал"_s;
     QTest::newRow("a folder and a file without write permission")
         << Fault::ReadOnlyFolderAndFile << 10 << u"нет прав на запись"_s;
+    QTest::newRow("a file of more than 1 MB, which is not the program's")
+        << Fault::TooLarge << 10 << u"он больше 1 МБ: это не файл настроек программы, и он оставлен как есть"_s;
     for (const int length : { 100, 3000, 100000 }) {
         QTest::addRow("a file size limit stops the write of an address of %d letters", length)
             << Fault::FileSizeLimit << length << u"файл больше, чем разрешено записывать"_s;
@@ -424,6 +451,9 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
         QVERIFY(TestFiles::writeAll(path, oldBytes));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Fault::TooLarge:
+        QVERIFY(TestFiles::writeAll(path, oldBytes + QByteArray(1024 * 1024, ';')));
         break;
     case Fault::FileSizeLimit:
     case Fault::FullDisk:

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+class QIODevice;
+
+// Reads a device to its end, but never more than a limit and one byte: a
+// device that never ends (/dev/zero, a pipe fed forever) or a file far
+// larger than any the program writes stops there, and the caller tells
+// "too large" by the one byte past the limit.
+class BoundedRead
+{
+public:
+    static QByteArray upTo(QIODevice &device, qint64 limit);
+    // Whether what upTo() returned stopped at the limit.
+    static bool isPastLimit(const QByteArray &bytes, qint64 limit);
+};

@@ -4,6 +4,7 @@
 #include "classes/ClassFile.h"
 #include "common/AtomicFileBatch.h"
 #include "common/FileErrorText.h"
+#include "common/VisibleText.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
@@ -60,7 +61,11 @@ BatchRunner::Status BatchRunner::run()
         for (const QString &message : error.messages)
             say(error.line, message);
     }
-    m_skipped = int(classFile.rowErrors().size());
+    if (const qsizetype unlisted = classFile.unlistedRowErrorCount(); unlisted > 0)
+        say(classFile.firstUnlistedLine(),
+            linePrefix(classFile.firstUnlistedLine()) + u"this row and "_s + QString::number(unlisted - 1)
+                + u" more rows below it have errors too, not listed; mend the rows above first"_s);
+    m_skipped = int(classFile.rowErrors().size() + classFile.unlistedRowErrorCount());
     // A classmate's name in a pupil's text is a line copied from another's.
     for (const ClassPupil &pupil : classFile.pupils())
         m_classFirstNames.append(pupil.record.FirstName);
@@ -126,12 +131,19 @@ Result BatchRunner::prepareOutputDir()
     return Result::success();
 }
 
-QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat format) const
+QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat format)
 {
-    QString name = suggested;
     // Folded, because Windows and macOS folders do not tell case apart.
-    for (int number = 2; m_writtenNames.contains(name.toCaseFolded()); ++number)
-        name = withSuffix(suggested, number, format);
+    const QString folded = suggested.toCaseFolded();
+    if (!m_writtenNames.contains(folded))
+        return suggested;
+    // The numbering goes on where the last pupil of that name left it, so
+    // that a class of many namesakes is not searched from " (2)" each time.
+    int &number = m_nextNumbers[folded];
+    number = qMax(number, 2);
+    QString name = withSuffix(suggested, number, format);
+    while (m_writtenNames.contains(name.toCaseFolded()))
+        name = withSuffix(suggested, ++number, format);
     return name;
 }
 
@@ -184,8 +196,8 @@ QStringList BatchRunner::placesOf(const StudentRecord &record, const QString &pa
     context.otherFirstNames = m_classFirstNames;
     const QString shownPath = QDir::toNativeSeparators(path);
     for (const Place &place : PlaceFinder(context).find(text)) {
-        lines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column)
-                     + u": "_s + Place::kindKey(place.kind) + u": "_s + place.text);
+        lines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column) + u": "_s
+                     + Place::kindKey(place.kind) + u": "_s + VisibleText::escaped(place.text));
     }
     return lines;
 }
@@ -219,7 +231,9 @@ void BatchRunner::sayNotWritten(int line, const QString &fileName, const QString
 
 void BatchRunner::say(int line, const QString &message)
 {
-    m_messages.append({ line, message });
+    // A cell of the class file may hold an escape sequence meant for the
+    // terminal the messages go to.
+    m_messages.append({line, VisibleText::escaped(message)});
 }
 
 QStringList BatchRunner::messages() const

@@ -60,7 +60,7 @@ private:
     Result prepareOutputDir();
     // The suggested name, or with a number added when this run has
     // already written a file of that name.
-    QString freeFileName(const QString &suggested, DocumentFormat format) const;
+    QString freeFileName(const QString &suggested, DocumentFormat format);
     // Composes and encodes once, and hands the bytes to the batch.
     void write(const ClassPupil &pupil, AtomicFileBatch &batch);
     // Puts the files in place and counts and reports each pupil's outcome.
@@ -99,6 +99,8 @@ private:
     QList<std::pair<int, QString>> m_messages;
     // The case-folded names of the files written, and the line of the pupil in each.
     QHash<QString, int> m_writtenNames;
+    // The next number to try after a suggested name, folded.
+    QHash<QString, int> m_nextNumbers;
     bool m_listsPlaces = false;
     const SpellChecker *m_spellChecker = nullptr;
     QStringList m_classFirstNames;

@@ -1,7 +1,9 @@
 #include "classes/ClassFile.h"
 
 #include "classes/CsvReader.h"
+#include "common/BoundedRead.h"
 #include "common/ByteOrderMark.h"
+#include "common/VisibleText.h"
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 
@@ -59,14 +61,15 @@ QString linePrefix(int line)
     return u"line "_s + QString::number(line) + u": "_s;
 }
 
-// A cell's value as messages show it: in quotes, and short.
+// A cell's value as messages show it: in quotes, short, and with what
+// could drive a terminal escaped.
 QString shown(const QString &value)
 {
     constexpr qsizetype longest = 40;
     if (value.size() <= longest)
-        return u'\'' + value + u'\'';
+        return u'\'' + VisibleText::escaped(value) + u'\'';
     const qsizetype kept = value.at(longest - 1).isHighSurrogate() ? longest - 1 : longest;
-    return u'\'' + value.left(kept) + u"…'"_s;
+    return u'\'' + VisibleText::escaped(value.left(kept)) + u"…'"_s;
 }
 
 bool isBlank(const CsvRecord &record)
@@ -83,6 +86,91 @@ bool holdsNul(const QString &text)
     return text.contains(QChar(0));
 }
 
+// How far bytes that are not valid UTF-8 are from it: the sequences of
+// two bytes or more that are valid, the bytes that are not, and where the
+// first of those is.
+struct Utf8Scan
+{
+    qsizetype multiByte = 0;
+    qsizetype invalid = 0;
+    qsizetype firstInvalid = -1;
+};
+
+// The length of the valid UTF-8 sequence at offset, 0 when there is none.
+qsizetype utf8SequenceAt(QByteArrayView bytes, qsizetype offset)
+{
+    const auto at = [&](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
+    const unsigned lead = at(offset);
+    const auto continues = [&](qsizetype count) {
+        for (qsizetype i = 1; i <= count; ++i) {
+            if ((at(offset + i) & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continues(1) ? 2 : 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // what lies past U+10FFFF.
+    const unsigned second = at(offset + 1);
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const bool inRange = lead == 0xE0 ? second >= 0xA0 : lead == 0xED ? second <= 0x9F : true;
+        return inRange && continues(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const bool inRange = lead == 0xF0 ? second >= 0x90 : lead == 0xF4 ? second <= 0x8F : true;
+        return inRange && continues(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+Utf8Scan scanUtf8(QByteArrayView bytes)
+{
+    Utf8Scan scan;
+    for (qsizetype offset = 0; offset < bytes.size();) {
+        const qsizetype length = utf8SequenceAt(bytes, offset);
+        if (length == 0) {
+            if (scan.firstInvalid < 0)
+                scan.firstInvalid = offset;
+            ++scan.invalid;
+            ++offset;
+            continue;
+        }
+        if (length > 1)
+            ++scan.multiByte;
+        offset += length;
+    }
+    return scan;
+}
+
+// A file typed in UTF-8 with a stray byte (pasted from elsewhere, or cut
+// short) has far more valid sequences than broken ones; Windows-1251
+// Russian text has almost no valid ones (an upper-case letter before "»"
+// or "ё" is one), and a broken byte after nearly every letter.
+bool isMostlyUtf8(const Utf8Scan &scan)
+{
+    return scan.invalid > 0 && scan.multiByte >= scan.invalid;
+}
+
+// "line 3, byte 17: 0xFF": the physical line as CsvReader counts them, and
+// the byte within it, counting from 1.
+QString bytePosition(QByteArrayView bytes, qsizetype offset)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const auto byte = static_cast<unsigned char>(bytes[offset]);
+    return u"line "_s + QString::number(line) + u", byte "_s + QString::number(offset - lineStart + 1) + u": 0x"_s
+        + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+}
+
 // The header row as read with one delimiter, and where it puts each column.
 struct HeaderLayout
 {
@@ -95,7 +183,7 @@ struct HeaderLayout
     QString fieldName(qsizetype field) const
     {
         const QString name = field < record.fields.size() ? record.fields.at(field).trimmed() : QString();
-        return name.isEmpty() ? u"column "_s + QString::number(field + 1) : name;
+        return name.isEmpty() ? u"column "_s + QString::number(field + 1) : VisibleText::escaped(name);
     }
 };
 
@@ -165,13 +253,19 @@ bool betterHeader(const HeaderLayout &candidate, const HeaderLayout &chosen)
     return candidate.record.fields.size() > chosen.record.fields.size();
 }
 
-QString listOfNames(const QStringList &names)
+// The first few missing fields by name and how many more: a header of many
+// thousand columns costs a short row no more than five names.
+QString missingFields(const HeaderLayout &header, qsizetype actual)
 {
     constexpr qsizetype listedAtMost = 5;
-    if (names.size() <= listedAtMost)
+    const qsizetype expected = header.record.fields.size();
+    QStringList names;
+    for (qsizetype field = actual; field < expected && names.size() < listedAtMost; ++field)
+        names.append(header.fieldName(field));
+    const qsizetype more = expected - actual - names.size();
+    if (more == 0)
         return names.join(u", "_s);
-    return names.first(listedAtMost).join(u", "_s) + u" and "_s
-        + QString::number(names.size() - listedAtMost) + u" more"_s;
+    return names.join(u", "_s) + u" and "_s + QString::number(more) + u" more"_s;
 }
 
 QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter)
@@ -192,11 +286,8 @@ QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &head
         break;
     }
     if (actual < expected) {
-        QStringList missing;
-        for (qsizetype field = actual; field < expected; ++field)
-            missing.append(header.fieldName(field));
-        return { prefix + listOfNames(missing) + u": missing; the row has "_s + QString::number(actual)
-                 + u" fields, the header "_s + QString::number(expected) };
+        return {prefix + missingFields(header, actual) + u": missing; the row has "_s + QString::number(actual)
+                + u" fields, the header "_s + QString::number(expected)};
     }
     if (actual > expected)
         return { prefix + u"too many fields: "_s + QString::number(actual) + u", the header has "_s
@@ -240,6 +331,10 @@ ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
     } else if (bytes.startsWith(utf8Bom)) {
         file.m_status = Result::failure(
             u"the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"_s);
+    } else if (const Utf8Scan scan = scanUtf8(bytes); isMostlyUtf8(scan)) {
+        file.m_status = Result::failure(bytePosition(bytes, scan.firstInvalid)
+                                        + u" is not UTF-8, though the rest of the class file is; save the file as "
+                                          u"UTF-8 again, or type that character anew"_s);
     } else {
         // What spreadsheet programs on Russian Windows save.
         file.m_encoding = Encoding::Windows1251;
@@ -259,11 +354,17 @@ ClassFile ClassFile::read(const QString &path, Columns required)
     QFile input(path);
     QByteArray bytes;
     if (input.open(QIODevice::ReadOnly))
-        bytes = input.readAll();
+        bytes = BoundedRead::upTo(input, largestFile);
     if (input.error() != QFileDevice::NoError) {
         ClassFile file;
         file.m_status = Result::failure(u"cannot read the class file "_s + shownPath + u": "_s
                                         + input.errorString());
+        return file;
+    }
+    if (BoundedRead::isPastLimit(bytes, largestFile)) {
+        ClassFile file;
+        file.m_status = Result::failure(u"cannot read the class file "_s + shownPath
+                                        + u": it is larger than 64 MB, far more than any class needs"_s);
         return file;
     }
     return parse(bytes, required);
@@ -297,7 +398,7 @@ void ClassFile::parseText(const QString &text, Columns required)
             continue;
         QStringList problems = structuralProblems(record, header, m_delimiter);
         if (!problems.isEmpty()) {
-            m_rowErrors.append({ record.line, problems });
+            addRowError(record.line, problems);
             continue;
         }
 
@@ -334,7 +435,7 @@ void ClassFile::parseText(const QString &text, Columns required)
         if (problems.isEmpty())
             m_pupils.append(pupil);
         else
-            m_rowErrors.append({ record.line, problems });
+            addRowError(record.line, problems);
     }
 }
 
@@ -348,9 +449,30 @@ const QList<ClassPupil> &ClassFile::pupils() const
     return m_pupils;
 }
 
+void ClassFile::addRowError(int line, const QStringList &messages)
+{
+    if (m_rowErrors.size() < listedRowErrors) {
+        m_rowErrors.append({line, messages});
+        return;
+    }
+    if (m_unlistedRowErrors == 0)
+        m_firstUnlistedLine = line;
+    ++m_unlistedRowErrors;
+}
+
 const QList<ClassRowError> &ClassFile::rowErrors() const
 {
     return m_rowErrors;
+}
+
+qsizetype ClassFile::unlistedRowErrorCount() const
+{
+    return m_unlistedRowErrors;
+}
+
+int ClassFile::firstUnlistedLine() const
+{
+    return m_firstUnlistedLine;
 }
 
 ClassFile::Encoding ClassFile::encoding() const

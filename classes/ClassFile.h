@@ -22,6 +22,10 @@ public:
     // class list the windows complete from the data window's fields).
     enum class Columns { Every, NamesAtLeast };
 
+    // Far beyond any class; what is past it is not read, as a file that
+    // never ends (a device, a pipe) would take all the memory there is.
+    static constexpr qint64 largestFile = 64 * 1024 * 1024;
+
     // The column that names the characteristic saved for a pupil; optional.
     static QString fileColumn();
 
@@ -32,7 +36,13 @@ public:
     const Result &status() const;
     // In the order of their rows.
     const QList<ClassPupil> &pupils() const;
+    // The first listedRowErrors of them: a file of millions of broken rows
+    // (no class has them) would otherwise hold a message for each.
     const QList<ClassRowError> &rowErrors() const;
+    static constexpr qsizetype listedRowErrors = 1000;
+    // The rows with errors after those, only counted, and the first one's line.
+    qsizetype unlistedRowErrorCount() const;
+    int firstUnlistedLine() const;
 
     Encoding encoding() const;
     QChar delimiter() const;
@@ -45,10 +55,13 @@ public:
 private:
     ClassFile();
     void parseText(const QString &text, Columns required);
+    void addRowError(int line, const QStringList &messages);
 
     Result m_status;
     QList<ClassPupil> m_pupils;
     QList<ClassRowError> m_rowErrors;
+    qsizetype m_unlistedRowErrors = 0;
+    int m_firstUnlistedLine = 0;
     Encoding m_encoding = Encoding::Utf8;
     QChar m_delimiter = u';';
     QList<qsizetype> m_fieldOfColumn;

@@ -2,6 +2,8 @@
 
 #include "classes/ClassTable.h"
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
+#include "common/VisibleText.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Far beyond any class; what is past it is not a class file.
-constexpr qint64 largestClassFile = 64 * 1024 * 1024;
 
 const QList<ClassPupil> noPupils;
 const QList<ClassRowError> noRowErrors;
@@ -29,7 +28,8 @@ bool sameName(const StudentRecord &one, const StudentRecord &other)
 
 QString fullName(const StudentRecord &record)
 {
-    return QStringList{record.Surname, record.FirstName, record.Patronymic}.join(u' ').simplified();
+    return VisibleText::escaped(
+        QStringList{record.Surname, record.FirstName, record.Patronymic}.join(u' ').simplified());
 }
 
 // The details the questionnaire takes from the data window when the file
@@ -84,10 +84,10 @@ Result ClassRoster::readBytes(const QString &path, QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result::failure(prefix + file.errorString());
-    bytes = file.read(largestClassFile + 1);
+    bytes = BoundedRead::upTo(file, ClassFile::largestFile);
     if (file.error() != QFileDevice::NoError)
         return Result::failure(prefix + file.errorString());
-    if (bytes.size() > largestClassFile)
+    if (BoundedRead::isPastLimit(bytes, ClassFile::largestFile))
         return Result::failure(prefix + u"он больше 64 МБ"_s);
     return Result::success();
 }
@@ -121,6 +121,11 @@ const QList<ClassPupil> &ClassRoster::pupils() const
 const QList<ClassRowError> &ClassRoster::rowErrors() const
 {
     return m_file ? m_file->rowErrors() : noRowErrors;
+}
+
+qsizetype ClassRoster::unlistedRowErrorCount() const
+{
+    return m_file ? m_file->unlistedRowErrorCount() : 0;
 }
 
 bool ClassRoster::isDone(qsizetype index) const

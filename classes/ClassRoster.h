@@ -35,6 +35,8 @@ public:
     const QString &path() const;
     const QList<ClassPupil> &pupils() const;
     const QList<ClassRowError> &rowErrors() const;
+    // The rows with errors past those listed (ClassFile::listedRowErrors).
+    qsizetype unlistedRowErrorCount() const;
 
     // Whether the pupil's characteristic is saved, as the file records it.
     bool isDone(qsizetype index) const;

@@ -1,5 +1,6 @@
 #include "gui/ClassPanel.h"
 
+#include "common/VisibleText.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/TForm1.h"
 
@@ -36,11 +37,11 @@ QString shownPath(const QString &path)
 }
 
 // What the row errors say, the first few of them.
-QString rowErrorList(const QList<ClassRowError> &errors)
+QString rowErrorList(const ClassRoster &roster)
 {
     constexpr qsizetype shownAtMost = 10;
     QStringList lines;
-    for (const ClassRowError &error : errors) {
+    for (const ClassRowError &error : roster.rowErrors()) {
         for (const QString &message : error.messages)
             lines.append(message);
     }
@@ -48,6 +49,8 @@ QString rowErrorList(const QList<ClassRowError> &errors)
     QString text = lines.mid(0, shownAtMost).join(u'\n');
     if (more > 0)
         text += u"\n… и ещё "_s + QString::number(more);
+    if (const qsizetype unlisted = roster.unlistedRowErrorCount(); unlisted > 0)
+        text += u"\n… и ещё строк с ошибками: "_s + QString::number(unlisted);
     return text;
 }
 
@@ -117,14 +120,14 @@ bool ClassPanel::open(const QString &path)
     if (roster.pupils().isEmpty()) {
         QString text = u"В файле класса "_s + shownPath(path) + u" нет ни одного ученика, которого можно взять."_s;
         if (!roster.rowErrors().isEmpty())
-            text += u"\n\n"_s + rowErrorList(roster.rowErrors());
+            text += u"\n\n"_s + rowErrorList(roster);
         NamedMessageBox::show(&m_form, QMessageBox::Critical, u"classErrorBox"_s, text);
         return false;
     }
     if (!roster.rowErrors().isEmpty()) {
         NamedMessageBox::show(&m_form, QMessageBox::Warning, u"classRowErrorsBox"_s,
                               u"Не все строки файла класса прочитаны; этих учеников нет в списке:\n\n"_s
-                                  + rowErrorList(roster.rowErrors()));
+                                  + rowErrorList(roster));
     }
     m_roster = roster;
     m_form.setFixedSize(m_designSize.width() + listLeftMargin + listWidth + listLeftMargin, m_designSize.height());
@@ -177,7 +180,8 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
             u"Файл класса "_s + shownPath(m_roster.path())
                 + u" изменён после того, как программа его прочитала (например, в электронной таблице).\n\n"
                   u"Записать ответы ученика "_s
-                + name + u" в этот файл в его нынешнем виде? Другие изменения в нём сохранятся."_s,
+                + VisibleText::escaped(name)
+                + u" в этот файл в его нынешнем виде? Другие изменения в нём сохранятся."_s,
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             showPupils(pupil);

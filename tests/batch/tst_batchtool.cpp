@@ -141,6 +141,9 @@ private slots:
     void badRowsAreSkipped_data();
     void badRowsAreSkipped();
     void equalNamesGetASuffix();
+    void thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand();
+    void safeNamesKeepTheFormatsExtension_data();
+    void safeNamesKeepTheFormatsExtension();
     void textBeyondWindows1251IsWrittenInUtf8();
     void plantedEntriesAreNeverOpened_data();
     void plantedEntriesAreNeverOpened();
@@ -227,6 +230,10 @@ void TestBatchTool::badRowsAreSkipped_data()
     QTest::newRow("a row with too many fields")
         << row(samplePupils().at(2)) + u";лишнее"_s
         << u"line 3: too many fields: 43, the header has 42; a text that holds ';' must be in double quotes\n"_s;
+    Pupil escaping = samplePupils().at(2);
+    QTest::newRow("a Sex cell that would clear the terminal is shown escaped")
+        << row(escaping).replace(u";жен;"_s, u";\x1b[2J\x1b[H;"_s)
+        << u"line 3: Sex: '\\x1b[2J\\x1b[H' is not муж or жен\n"_s;
     Pupil longName = samplePupils().at(2);
     longName.record.Surname = QString(200, u'Ж');
     QTest::newRow("a name too long for a file")
@@ -282,6 +289,68 @@ void TestBatchTool::equalNamesGetASuffix()
     QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна (2).doc"_s), second.expectedFile());
     QCOMPARE(TestFiles::readAll(outDir + u"/ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc"_s), shouting.expectedFile());
     QCOMPARE(filesIn(outDir).size(), 3);
+}
+
+void TestBatchTool::thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QStringList rows(1500, u"\"a"_s);
+    rows.append(row(samplePupils().at(0)));
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({classPath, outDir});
+
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1001);
+    QCOMPARE(lines.at(999),
+             u"line 1001: School: the quote opened here closes only on line 1002, and text follows it"_s);
+    QCOMPARE(
+        lines.last(),
+        u"line 1002: this row and 499 more rows below it have errors too, not listed; mend the rows above first"_s);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, summary(1, 1500, outDir));
+}
+
+void TestBatchTool::safeNamesKeepTheFormatsExtension_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("plain text") << u"txt"_s << u".doc"_s;
+    QTest::newRow("PDF") << u"pdf"_s << u".pdf"_s;
+    QTest::newRow("OpenDocument") << u"odt"_s << u".odt"_s;
+}
+
+void TestBatchTool::safeNamesKeepTheFormatsExtension()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Pupil hidden = samplePupils().at(0);
+    hidden.record.Surname = u".Иванова"_s;
+    Pupil reserved = samplePupils().at(3);
+    reserved.record.Surname = u"nul.Попов"_s;
+    Pupil invisible = samplePupils().at(1);
+    // A soft hyphen: invisible, and Windows-1251 holds it.
+    invisible.record.Surname = u"Смир\u00ADнов"_s;
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(hidden), row(reserved), row(invisible)})));
+    const QString outDir = folder.filePath(u"out"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+    const ToolRun run = runTool({u"--format"_s, format, classPath, outDir}, environment);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QStringList written = filesIn(outDir);
+    written.sort();
+    QCOMPARE(written,
+             QStringList({u"_nul.Попов_Пётр_Николаевич"_s + extension, u"_Иванова_Анна_Сергеевна"_s + extension,
+                          u"Смир_нов_Дмитрий_Алексеевич"_s + extension}));
 }
 
 void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
@@ -434,6 +503,11 @@ void TestBatchTool::refusesWithoutWritingAnything_data()
     QTest::newRow("a class file without the Sex column")
         << QString(QString::fromUtf8(good)).replace(u";Sex;"_s, u";Пол;"_s).toUtf8() << QString() << u"out"_s
         << u"line 1: the header lacks the column Sex\n"_s;
+    QTest::newRow("a UTF-8 class file with one stray byte")
+        << QByteArray(good).insert(good.indexOf("Иванова"), '\xFF') << QString() << u"out"_s
+        << u"line 2, byte "_s + QString::number(good.indexOf("Иванова") - good.indexOf('\n'))
+            + u": 0xFF is not UTF-8, though the rest of the class file is; save the file as UTF-8 again, or type that "
+              u"character anew\n"_s;
     QTest::newRow("a class file that is not there")
         << QByteArray() << QString() << u"out"_s << u"cannot read the class file %1/class.csv: "_s;
     QTest::newRow("an OUTDIR that is a file")

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +155,8 @@ private slots:
     void errorsCarryTheRowsLine();
     void readsAFileFromDisk();
     void cannotReadAMissingFileOrAFolder();
+    void aFileBeyondTheCapIsNotRead();
+    void aMillionBrokenRowsListTheFirstThousand();
     void readsAHundredThousandRowsInOnePass();
 };
 
@@ -265,6 +268,28 @@ void TestClassFile::readsRows_data()
         << QStringList { u"line 2: Sex: 'девочка' is not муж or жен"_s,
                          u"line 3: Sex: empty; it must be муж or жен"_s }
         << Utf8 << QChar(u';');
+    QTest::newRow("a Sex cell with a terminal's escape sequence is shown escaped")
+        << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 9, u"\x1b[2J\x1b]0;x\x07"_s), annaAnswers)))
+        << QList<ClassPupil>() << QStringList{u"line 2: Sex: '\\x1b[2J\\x1b]0;x\\x07' is not муж or жен"_s} << Utf8
+        << QChar(u';');
+    QTest::newRow("a bad answer with a right-to-left override and a C1 control is shown escaped")
+        << utf8(header() + u'\n' + row(replaced(cells(annaDetails(), annaAnswers), 10, u"7\u202E8\u009B"_s)))
+        << QList<ClassPupil>() << QStringList{u"line 2: Q1: '7\\u202e8\\x9b' is not an option 1–5"_s} << Utf8
+        << QChar(u';');
+    QTest::newRow("a header cell with an escape sequence is named escaped")
+        << utf8(header() + u";\x1b[31mred\n"_s + annaRow()) << QList<ClassPupil>()
+        << QStringList{u"line 2: \\x1b[31mred: missing; the row has 42 fields, the header 43"_s} << Utf8 << QChar(u';');
+    QTest::newRow("a row cut short under a header of many more columns names five and counts the rest")
+        << utf8(header() + u";extra"_s.repeated(2000) + u'\n' + u"Школа № 1;Петрова;Сидоров"_s) << QList<ClassPupil>()
+        << QStringList{u"line 2: Grade, BirthYear, Address, Surname, FirstName and 2034 more: missing; "
+                       u"the row has 3 fields, the header 2042"_s}
+        << Utf8 << QChar(u';');
+    QTest::newRow("Windows-1251 capitals before » and Ё, which happen to be valid UTF-8, stay Windows-1251")
+        << Windows1251::encode(
+               header() + u'\n'
+               + row(cells(replaced(replaced(annaDetails(), 0, u"«ЛИЦЕЙ»"_s), 7, u"ПЁТР"_s), annaAnswers)))
+        << QList{pupil(2, replaced(replaced(annaDetails(), 0, u"«ЛИЦЕЙ»"_s), 7, u"ПЁТР"_s), Sex::Girl, annaAnswers)}
+        << QStringList() << Cp1251 << QChar(u';');
     QTest::newRow("a long bad value is shortened in the message")
         << utf8(header() + u'\n' + row(replaced(cells(annaDetails(), annaAnswers), 10, QString(50, u'7'))))
         << QList<ClassPupil>() << QStringList { u"line 2: Q1: '"_s + QString(40, u'7') + u"…' is not an option 1–5"_s }
@@ -368,6 +393,15 @@ void TestClassFile::rejectsTheWholeFile_data()
         << QByteArray("\xFF\xFE")
             + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
         << u"the class file is in UTF-16; save it as CSV in UTF-8 or Windows-1251"_s;
+    QTest::newRow("one stray byte in a UTF-8 file is named by its line and byte")
+        << utf8(header() + u'\n' + annaRow() + u'\n' + u"Школа"_s) + "\xE9" + utf8(u" № 1;"_s + petrRow().mid(10))
+        << u"line 3, byte 11: 0xE9 is not UTF-8, though the rest of the class file is; save the file as UTF-8 "
+           u"again, or type that character anew"_s;
+    QTest::newRow("a UTF-8 file cut in the middle of its last character")
+        << utf8(header() + u"\r\n"_s + annaRow() + u"\r\n"_s + petrRow() + u";Ж"_s).chopped(1)
+        << u"line 3, byte "_s + QString::number(utf8(petrRow()).size() + 2)
+            + u": 0xD0 is not UTF-8, though the rest of the class file is; save the file as UTF-8 again, or type "
+              u"that character anew"_s;
     QTest::newRow("a byte-order mark before bytes that are not UTF-8")
         << QByteArray("\xEF\xBB\xBF") + Windows1251::encode(header() + u'\n' + annaRow())
         << u"the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"_s;
@@ -424,6 +458,43 @@ void TestClassFile::cannotReadAMissingFileOrAFolder()
     const ClassFile aFolder = ClassFile::read(folder.path());
     QCOMPARE(aFolder.status().errorText(),
              u"cannot read the class file "_s + QDir::toNativeSeparators(folder.path()) + u": it is a folder"_s);
+}
+
+void TestClassFile::aFileBeyondTheCapIsNotRead()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A sparse file: its size is all that counts.
+    const QString huge = folder.filePath(u"huge.csv"_s);
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(ClassFile::largestFile + 1));
+    file.close();
+    QStringList paths{huge};
+#ifdef Q_OS_UNIX
+    // A device that never ends is read up to the cap and no further.
+    paths.append(u"/dev/zero"_s);
+#endif
+    for (const QString &path : paths) {
+        const ClassFile read = ClassFile::read(path);
+        QCOMPARE(read.status().errorText(),
+                 u"cannot read the class file "_s + QDir::toNativeSeparators(path)
+                     + u": it is larger than 64 MB, far more than any class needs"_s);
+    }
+}
+
+void TestClassFile::aMillionBrokenRowsListTheFirstThousand()
+{
+    constexpr int brokenRows = 1000 * 1000;
+    const QByteArray bytes = utf8(header() + u'\n') + QByteArray("\"a\n").repeated(brokenRows) + utf8(petrRow());
+
+    const ClassFile file = ClassFile::parse(bytes);
+
+    QVERIFY(file.status().isOk());
+    QCOMPARE(file.pupils(), QList{petr(brokenRows + 2)});
+    QCOMPARE(file.rowErrors().size(), ClassFile::listedRowErrors);
+    QCOMPARE(file.rowErrors().last().line, int(ClassFile::listedRowErrors) + 1);
+    QCOMPARE(file.unlistedRowErrorCount(), brokenRows - ClassFile::listedRowErrors);
+    QCOMPARE(file.firstUnlistedLine(), int(ClassFile::listedRowErrors) + 2);
 }
 
 void TestClassFile::readsAHundredThousandRowsInOnePass()

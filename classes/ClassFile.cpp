@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -268,6 +269,13 @@ QString missingFields(const HeaderLayout &header, qsizetype actual)
     return names.join(u", "_s) + u" and "_s + QString::number(more) + u" more"_s;
 }
 
+// Whether structuralProblems() finds anything, without the messages.
+bool isBroken(const CsvRecord &record, const HeaderLayout &header)
+{
+    return record.problem != CsvRecord::Problem::None || record.fields.size() != header.record.fields.size()
+        || std::any_of(record.fields.begin(), record.fields.end(), holdsNul);
+}
+
 QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter)
 {
     const QString prefix = linePrefix(record.line);
@@ -396,6 +404,11 @@ void ClassFile::parseText(const QString &text, Columns required)
         const CsvRecord record = reader.next();
         if (record.problem == CsvRecord::Problem::None && isBlank(record))
             continue;
+        // Past the rows whose messages are kept, a broken row is only counted.
+        if (m_rowErrors.size() >= listedRowErrors && isBroken(record, header)) {
+            addRowError(record.line, {});
+            continue;
+        }
         QStringList problems = structuralProblems(record, header, m_delimiter);
         if (!problems.isEmpty()) {
             addRowError(record.line, problems);

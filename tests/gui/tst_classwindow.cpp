@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -37,6 +38,7 @@ private slots:
     void aFileChangedMeanwhileIsWrittenOnlyWhenTheTeacherSaysSo();
     void closingStillEndsTheProgram_data();
     void closingStillEndsTheProgram();
+    void aFileThatIsNotAClassIsRefused_data();
     void aFileThatIsNotAClassIsRefused();
 
 private:
@@ -339,9 +341,29 @@ void TestClassWindow::closingStillEndsTheProgram()
     QCOMPARE(now.pupils().at(0).answers[0], 4);
 }
 
+void TestClassWindow::aFileThatIsNotAClassIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a table without the pupils' columns")
+        << "Name;Age\nAnna;12\n"_ba << qint64(0) << u"the header lacks the columns Surname"_s;
+    QTest::newRow("a UTF-8 class with one stray byte")
+        << "Surname;FirstName;Patronymic;Sex\n\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\xE9;x;y;\xD0\xB6\n"_ba << qint64(0)
+        << u"line 2, byte 9: 0xE9 is not UTF-8"_s;
+    QTest::newRow("a file larger than any class") << QByteArray() << ClassFile::largestFile + 1 << u"он больше 64 МБ"_s;
+}
+
 void TestClassWindow::aFileThatIsNotAClassIsRefused()
 {
-    QVERIFY(TestFiles::writeAll(pathOf(u"class.csv"_s), "Name;Age\nAnna;12\n"_ba));
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QVERIFY(TestFiles::writeAll(pathOf(u"class.csv"_s), bytes));
+    if (size > 0) {
+        QFile sparse(pathOf(u"class.csv"_s));
+        QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(size));
+    }
     StelmarWindows windows;
     windows.form1.show();
     const QStringList before = fieldTexts(windows);
@@ -350,7 +372,7 @@ void TestClassWindow::aFileThatIsNotAClassIsRefused()
     answerer.expect(u"classErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
     windows.click(windows.form1Button(u"classButton"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY(answerer.messages().value(0).contains(u"the header lacks the columns Surname"_s));
+    QVERIFY2(answerer.messages().value(0).contains(reason), qPrintable(answerer.messages().value(0)));
     QCOMPARE(windows.form1.size(), QSize(635, 363));
     QCOMPARE(fieldTexts(windows), before);
 }

@@ -9,6 +9,8 @@
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
 
+#include <QRegularExpression>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +28,29 @@ void checkFileName(const StudentRecord &record)
                            "a suggested file name leads nowhere but into the chosen folder", name);
     }
     FuzzCheck::require(name.endsWith(u".doc"_s), "a suggested file name ends in .doc", name);
+    FuzzCheck::require(!name.startsWith(u'.'), "a suggested file name is not hidden", name);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(name.at(i), name.at(i + 1)) : name.at(i).unicode();
+        const QChar::Category category = QChar::category(codePoint);
+        FuzzCheck::require(category != QChar::Other_Format && category != QChar::Other_Control
+                               && category != QChar::Other_Surrogate,
+                           "a suggested file name holds no invisible characters", name);
+        i += pair ? 1 : 0;
+    }
+    static const QRegularExpression reserved(
+        u"^(CON|PRN|AUX|NUL|COM[1-9\u00B9\u00B2\u00B3]|LPT[1-9\u00B9\u00B2\u00B3]) *\\."_s,
+        QRegularExpression::CaseInsensitiveOption);
+    FuzzCheck::require(!reserved.match(name).hasMatch(), "a suggested file name is no name Windows reserves", name);
+}
+
+// What a message quotes of a cell can drive no terminal.
+void checkMessage(const QString &message)
+{
+    for (const QChar character : message) {
+        FuzzCheck::require(character.category() != QChar::Other_Control && character.category() != QChar::Other_Format,
+                           "a message shows control and format characters escaped", message);
+    }
 }
 
 void writeOut(const ClassPupil &pupil)
@@ -48,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (!file.status()) {
         FuzzCheck::require(!file.status().errorText().isEmpty(), "a rejected class file says why");
+        checkMessage(file.status().errorText());
         FuzzCheck::require(file.pupils().isEmpty() && file.rowErrors().isEmpty(),
                            "a rejected class file yields neither pupils nor row errors");
         return 0;
@@ -72,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         previousLine = error.line;
         FuzzCheck::require(!error.messages.isEmpty(), "a row error says why");
         const QString prefix = u"line "_s + QString::number(error.line) + u": "_s;
-        for (const QString &message : error.messages)
+        for (const QString &message : error.messages) {
             FuzzCheck::require(message.startsWith(prefix), "a row error's messages start with its line", message);
+            checkMessage(message);
+        }
     }
     for (const ClassPupil &pupil : file.pupils().first(qMin(file.pupils().size(), composedPupils)))
         writeOut(pupil);

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ClassFile written = ClassFile::parse(table.bytes(), ClassFile::Columns::NamesAtLeast);
     // A quote left open runs to the end of the file and pairs with any
     // quote written below it; the windows check for that before writing.
+    // Rows past the listed ones may hide such a quote.
+    if (file.unlistedRowErrorCount() > 0)
+        return 0;
     for (const ClassRowError &error : file.rowErrors()) {
         for (const QString &message : error.messages) {
             if (message.endsWith(u"a quote opens here and is never closed"_s))

@@ -225,6 +225,11 @@ void TestSettingsFile::noFileGivesNothing()
     QVERIFY(!written);
     QVERIFY2(written.errorText().contains(QDir::toNativeSeparators(fifo)), qPrintable(written.errorText()));
     QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    // A link to a device that never ends is neither read nor written.
+    const QString endless = folder.filePath(u"endless.ini"_s);
+    QVERIFY(QFile::link(u"/dev/zero"_s, endless));
+    QVERIFY(SettingsFile(endless).read().isEmpty());
+    QVERIFY(!SettingsFile(endless).write(Values{{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}}));
 #endif
 }
 

@@ -53,6 +53,12 @@ QString IniSyntax::tooLargeText()
     return QStringLiteral("он больше 1 МБ: это не файл настроек программы, и он оставлен как есть");
 }
 
+QString IniSyntax::tooLargeToWriteText()
+{
+    return QStringLiteral("с этими значениями он стал бы больше 1 МБ, и программа не смогла бы его прочитать; "
+                          "сократите текст в полях");
+}
+
 IniSyntax::Encoding IniSyntax::detect(const QByteArray &bytes)
 {
     if (bytes.startsWith(utf8Bom))

@@ -17,6 +17,9 @@ public:
     static constexpr qint64 largestFile = 1024 * 1024;
     // Why such a file is left alone, for the teacher.
     static QString tooLargeText();
+    // Why a file that would grow past the cap is not written: it would not
+    // be read again.
+    static QString tooLargeToWriteText();
 
     struct Line
     {

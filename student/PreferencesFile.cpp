@@ -223,6 +223,8 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
         return refused(u"папку не удалось создать"_s);
     // As for the edits: a read-only settings folder with a writable conf.ini
     // gets the file written in place.
+    if (text.size() > IniSyntax::largestFile)
+        return refused(IniSyntax::tooLargeToWriteText());
     const Result written = AtomicFile::write(m_path, text, { .directWriteFallback = true });
     if (!written)
         return refused(written.errorText());

@@ -269,7 +269,10 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
         text = mergedText(text, options(), *optionValues);
     // A settings folder may be read-only while conf.ini in it stays
     // writable: then the file is written in place.
-    const Result written = AtomicFile::write(m_path, IniSyntax::encode(text), { .directWriteFallback = true });
+    const QByteArray bytes = IniSyntax::encode(text);
+    if (bytes.size() > IniSyntax::largestFile)
+        return refused(IniSyntax::tooLargeToWriteText());
+    const Result written = AtomicFile::write(m_path, bytes, {.directWriteFallback = true});
     if (!written)
         return refused(written.errorText());
     return Result::success();

@@ -33,6 +33,7 @@ enum class Fault {
     NamedPipe,
     ReadOnlyFolderAndFile,
     TooLarge,
+    ValuesTooLong,
     FileSizeLimit,
     FullDisk
 };
@@ -413,6 +414,9 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas_data()
         << Fault::NamedPipe << 10 << u"это не обычный файл, а именованный канал"_s;
     QTest::newRow("a folder and a file without write permission")
         << Fault::ReadOnlyFolderAndFile << 10 << u"нет прав на запись"_s;
+    QTest::newRow("values that would make the file larger than 1 MB, which would not be read again")
+        << Fault::ValuesTooLong << 1100000
+        << u"с этими значениями он стал бы больше 1 МБ, и программа не смогла бы его прочитать; сократите текст в полях"_s;
     QTest::newRow("a file of more than 1 MB, which is not the program's")
         << Fault::TooLarge << 10 << u"он больше 1 МБ: это не файл настроек программы, и он оставлен как есть"_s;
     for (const int length : { 100, 3000, 100000 }) {
@@ -456,6 +460,9 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
         QVERIFY(TestFiles::writeAll(path, oldBytes));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Fault::ValuesTooLong:
+        QVERIFY(TestFiles::writeAll(path, oldBytes));
         break;
     case Fault::TooLarge:
         QVERIFY(TestFiles::writeAll(path, oldBytes + QByteArray(1024 * 1024, ';')));

@@ -26,24 +26,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-
 std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
 {
     DesignFont::install(*window);
     auto ui = std::make_unique<Ui::TForm2>();
     ui->setupUi(window);
     return ui;
-}
-
-// Each character with its code point, so that invisible ones can be found too.
-QString describeCharacters(const QString &characters)
-{
-    QStringList described;
-    for (const char32_t codePoint : characters.toUcs4()) {
-        described += u"«"_s + QString::fromUcs4(&codePoint, 1) + u"» U+"_s
-                     + QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
-    }
-    return described.join(u", "_s);
 }
 
 } // namespace
@@ -306,7 +294,7 @@ bool TForm2::chooseEncoding(const CharacteristicFile &file, CharacteristicFile::
 
     QMessageBox box(QMessageBox::Warning, u"Стелмар"_s,
                     u"В характеристике есть знаки, которых нет в кодировке Windows-1251: "_s
-                        + describeCharacters(unstorable)
+                        + CharacteristicFile::describeCharacters(unstorable)
                         + u".\nСохранить характеристику в кодировке UTF-8 (с меткой порядка байтов)"
                           u" или вернуться к правке?"_s,
                     QMessageBox::NoButton, this);

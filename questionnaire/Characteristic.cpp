@@ -32,6 +32,34 @@ bool isReservedOnWindows(QStringView stem)
         && portDigits.contains(stem.at(3));
 }
 
+// Most file systems take names of up to 255 bytes; the stem is cut to
+// leave room for a number the batch tool adds to a namesake's file and for
+// any of the extensions.
+constexpr qsizetype longestStemBytes = 200;
+
+QString withinNameLength(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QStringView stem = QStringView(name).first(dot);
+    if (stem.toUtf8().size() <= longestStemBytes)
+        return name;
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < stem.size()) {
+        const qsizetype width = stem.at(kept).isHighSurrogate() && kept + 1 < stem.size() ? 2 : 1;
+        const qsizetype characterBytes = stem.sliced(kept, width).toUtf8().size();
+        if (bytes + characterBytes > longestStemBytes)
+            break;
+        bytes += characterBytes;
+        kept += width;
+    }
+    // Windows drops blanks and dots at the end of a name.
+    stem = stem.first(kept);
+    while (stem.endsWith(u' ') || stem.endsWith(u'.'))
+        stem.chop(1);
+    return stem.toString() + name.sliced(dot);
+}
+
 } // namespace
 
 QString Characteristic::suggestedFileName(const StudentRecord &record)
@@ -65,7 +93,7 @@ QString Characteristic::suggestedFileName(const StudentRecord &record)
         name[0] = u'_';
     if (isReservedOnWindows(QStringView(name).first(name.indexOf(u'.'))))
         name.prepend(u'_');
-    return name;
+    return withinNameLength(name);
 }
 
 namespace {

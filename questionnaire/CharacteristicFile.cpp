@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/ByteOrderMark.h"
 #include "common/LineBreaks.h"
+#include "common/VisibleText.h"
 #include "common/Windows1251.h"
 
 #include <QDir>
@@ -44,6 +45,24 @@ CharacteristicFile::CharacteristicFile(const QString &text)
 const QString &CharacteristicFile::unstorableCharacters() const
 {
     return m_unstorable;
+}
+
+QString CharacteristicFile::describeCharacters(const QString &characters, int shownAtMost)
+{
+    const QList<uint> codePoints = characters.toUcs4();
+    QStringList described;
+    for (const char32_t codePoint : std::as_const(codePoints)) {
+        if (described.size() == shownAtMost)
+            break;
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        const QString number = u"U+"_s + QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
+        // A right-to-left mark shown as itself would turn the list round.
+        described += VisibleText::escaped(character) == character ? u"«"_s + character + u"» "_s + number : number;
+    }
+    QString text = described.join(u", "_s);
+    if (codePoints.size() > described.size())
+        text += u" и ещё "_s + QString::number(codePoints.size() - described.size());
+    return text;
 }
 
 CharacteristicFile::Encoding CharacteristicFile::fittingEncoding() const

@@ -28,6 +28,10 @@ public:
     Result save(const QString &path, Encoding encoding) const;
 
     static QString saveFailureText(const QString &path, const QString &reason);
+    // The characters as the teacher is shown them: each visible one with its
+    // code point, an invisible one by its code point alone, the first
+    // shownAtMost of them and a count of the rest.
+    static QString describeCharacters(const QString &characters, int shownAtMost = 20);
     // The bytes of text in one call, for those that need no more.
     static QByteArray encode(const QString &text, Encoding encoding);
 

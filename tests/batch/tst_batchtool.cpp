@@ -234,10 +234,6 @@ void TestBatchTool::badRowsAreSkipped_data()
     QTest::newRow("a Sex cell that would clear the terminal is shown escaped")
         << row(escaping).replace(u";жен;"_s, u";\x1b[2J\x1b[H;"_s)
         << u"line 3: Sex: '\\x1b[2J\\x1b[H' is not муж or жен\n"_s;
-    Pupil longName = samplePupils().at(2);
-    longName.record.Surname = QString(200, u'Ж');
-    QTest::newRow("a name too long for a file")
-        << row(longName) << u"line 3: Не удалось создать файл "_s;
 }
 
 void TestBatchTool::badRowsAreSkipped()
@@ -336,8 +332,11 @@ void TestBatchTool::safeNamesKeepTheFormatsExtension()
     Pupil invisible = samplePupils().at(1);
     // A soft hyphen: invisible, and Windows-1251 holds it.
     invisible.record.Surname = u"Смир\u00ADнов"_s;
+    // Longer than a file system takes in a name: cut, never refused.
+    Pupil longName = samplePupils().at(2);
+    longName.record.Surname = QString(200, u'Ж');
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(TestFiles::writeAll(classPath, classFile({row(hidden), row(reserved), row(invisible)})));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(hidden), row(reserved), row(invisible), row(longName)})));
     const QString outDir = folder.filePath(u"out"_s);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -348,9 +347,10 @@ void TestBatchTool::safeNamesKeepTheFormatsExtension()
     QCOMPARE(run.err, QString());
     QStringList written = filesIn(outDir);
     written.sort();
-    QCOMPARE(written,
-             QStringList({u"_nul.Попов_Пётр_Николаевич"_s + extension, u"_Иванова_Анна_Сергеевна"_s + extension,
-                          u"Смир_нов_Дмитрий_Алексеевич"_s + extension}));
+    QStringList expected{u"_nul.Попов_Пётр_Николаевич"_s + extension, u"_Иванова_Анна_Сергеевна"_s + extension,
+                         u"Смир_нов_Дмитрий_Алексеевич"_s + extension, QString(100, u'Ж') + extension};
+    expected.sort();
+    QCOMPARE(written, expected);
 }
 
 void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()

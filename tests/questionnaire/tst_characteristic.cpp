@@ -68,6 +68,8 @@ private slots:
     void encoding();
     void unstorableCharacters_data();
     void unstorableCharacters();
+    void describeCharacters_data();
+    void describeCharacters();
     void savingWritesTheChosenFile_data();
     void savingWritesTheChosenFile();
     void refusedSaveLeavesTheOldFile_data();
@@ -321,6 +323,15 @@ void TestCharacteristic::suggestedFileName_data()
         << u"Тab\tи\nстрока"_s << u"x"_s << u"y"_s << u"Тab_и_строка_x_y.doc"_s;
     QTest::newRow("blanks, hyphens and ё stay")
         << u"Римский-Корсаков"_s << u"Пётр"_s << u"Ильич"_s << u"Римский-Корсаков_Пётр_Ильич.doc"_s;
+    // File systems take 255 bytes a name; the stem keeps 200 of them.
+    QTest::newRow("a stem of 200 bytes stays whole")
+        << QString(196, u'a') << u"x"_s << u"y"_s << QString(196, u'a') + u"_x_y.doc"_s;
+    QTest::newRow("a longer stem is cut to 200 bytes, the extension kept")
+        << QString(150, u'Я') << u"x"_s << u"y"_s << QString(100, u'Я') + u".doc"_s;
+    QTest::newRow("a long stem is never cut inside a character")
+        << QString(198, u'a') + u"\U0001D4D0"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
+    QTest::newRow("a cut stem does not end with a blank or a dot")
+        << QString(198, u'a') + u". b"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
 }
 
 void TestCharacteristic::suggestedFileName()
@@ -368,6 +379,28 @@ void TestCharacteristic::unstorableCharacters()
     QTEST(file.unstorableCharacters(), "unstorable");
     QCOMPARE(file.fittingEncoding(), file.unstorableCharacters().isEmpty() ? CharacteristicFile::Encoding::Windows1251
                                                                            : CharacteristicFile::Encoding::Utf8WithBom);
+}
+
+void TestCharacteristic::describeCharacters_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<int>("shownAtMost");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("each visible character is shown with its code point")
+        << u"α😀"_s << 20 << u"«α» U+03B1, «😀» U+1F600"_s;
+    QTest::newRow("a right-to-left override is shown by its code point alone, so the list reads as it stands")
+        << u"\u202Eα\u200F"_s << 20 << u"U+202E, «α» U+03B1, U+200F"_s;
+    QTest::newRow("past the number shown, the rest are counted")
+        << u"αβγδ"_s << 2 << u"«α» U+03B1, «β» U+03B2 и ещё 2"_s;
+    QTest::newRow("exactly the number shown needs no count") << u"αβ"_s << 2 << u"«α» U+03B1, «β» U+03B2"_s;
+}
+
+void TestCharacteristic::describeCharacters()
+{
+    QFETCH(QString, characters);
+    QFETCH(int, shownAtMost);
+    QFETCH(QString, described);
+    QCOMPARE(CharacteristicFile::describeCharacters(characters, shownAtMost), described);
 }
 
 void TestCharacteristic::savingWritesTheChosenFile_data()

@@ -57,7 +57,8 @@ QString withinNameLength(const QString &name)
     stem = stem.first(kept);
     while (stem.endsWith(u' ') || stem.endsWith(u'.'))
         stem.chop(1);
-    return stem.toString() + name.sliced(dot);
+    // Nothing left would make ".doc", a hidden file.
+    return (stem.isEmpty() ? u"_"_s : stem.toString()) + name.sliced(dot);
 }
 
 } // namespace

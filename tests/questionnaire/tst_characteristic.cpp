@@ -330,6 +330,8 @@ void TestCharacteristic::suggestedFileName_data()
         << QString(150, u'Я') << u"x"_s << u"y"_s << QString(100, u'Я') + u".doc"_s;
     QTest::newRow("a long stem is never cut inside a character")
         << QString(198, u'a') + u"\U0001D4D0"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
+    QTest::newRow("a long stem of blanks leaves no hidden file")
+        << QString(300, u' ') << u""_s << u""_s << u"_.doc"_s;
     QTest::newRow("a cut stem does not end with a blank or a dot")
         << QString(198, u'a') + u". b"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
 }

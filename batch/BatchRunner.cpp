@@ -12,8 +12,13 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +34,46 @@ QString withSuffix(const QString &fileName, int number, DocumentFormat format)
     const QString extension = DocumentFormats::extension(format);
     const QString stem = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
     return stem + u" ("_s + QString::number(number) + u')' + extension;
+}
+
+// Runs make(index) for every index below count on the machine's other cores
+// too, and hands the results to take(index, result) in the order of the
+// indices, on the calling thread, as soon as each is there: what is made
+// first is taken (written) while the rest is still being made.
+template <typename Item, typename Make, typename Take>
+void inOrder(qsizetype count, Make make, Take take)
+{
+    std::vector<Item> results(static_cast<std::size_t>(count));
+    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[std::size_t(count)]());
+    std::atomic<qsizetype> next { 0 };
+    const auto makeNext = [&] {
+        const qsizetype index = next.fetch_add(1);
+        if (index >= count)
+            return false;
+        results[std::size_t(index)] = make(index);
+        ready[index].store(true, std::memory_order_release);
+        ready[index].notify_one();
+        return true;
+    };
+    // A few pupils are not worth a thread.
+    constexpr qsizetype perThreadAtLeast = 16;
+    const qsizetype helperCount =
+        std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perThreadAtLeast), 0, 15);
+    std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(helperCount));
+    for (qsizetype i = 0; i < helperCount; ++i)
+        helpers.emplace_back([&] {
+            while (makeNext()) { }
+        });
+    for (qsizetype index = 0; index < count; ++index) {
+        // Behind the writing, this thread makes the next one itself.
+        while (!ready[index].load(std::memory_order_acquire) && makeNext()) { }
+        ready[index].wait(false, std::memory_order_acquire);
+        take(index, std::move(results[std::size_t(index)]));
+        results[std::size_t(index)] = Item();
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -71,8 +116,18 @@ BatchRunner::Status BatchRunner::run()
         m_classFirstNames.append(pupil.record.FirstName);
     m_folderReady = true;
     AtomicFileBatch batch(m_outputDir.absolutePath());
-    for (const ClassPupil &pupil : classFile.pupils())
-        write(pupil, batch);
+    const QList<ClassPupil> &pupils = classFile.pupils();
+    if (m_format == DocumentFormat::Text) {
+        // Each pupil's text and bytes need nothing of the others'; the
+        // names and the files go in the order of the rows.
+        inOrder<Composed>(
+            pupils.size(), [&](qsizetype index) { return compose(pupils.at(index)); },
+            [&](qsizetype index, Composed &&composed) { write(pupils.at(index), std::move(composed), batch); });
+    } else {
+        // The page layout stays on the application's thread.
+        for (const ClassPupil &pupil : pupils)
+            write(pupil, compose(pupil), batch);
+    }
     commit(batch);
     if (m_classPdf)
         writeClassPdf();
@@ -147,19 +202,33 @@ QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat forma
     return name;
 }
 
-void BatchRunner::write(const ClassPupil &pupil, AtomicFileBatch &batch)
+BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
 {
+    Composed composed;
     StudentRecord record = pupil.record;
     record.style = m_style;
-    const QString text = CharacteristicComposer::compose(record, pupil.answers);
-    const QString suggested = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
+    composed.text = CharacteristicComposer::compose(record, pupil.answers);
+    composed.suggestedName = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
+    if (m_format == DocumentFormat::Text) {
+        // The plain text is made ready once, its code page chosen by what
+        // it holds.
+        const CharacteristicFile plain(composed.text);
+        composed.bytes = plain.bytes(plain.fittingEncoding());
+        composed.unstorable = plain.unstorableCharacters();
+    } else {
+        // PDF and OpenDocument hold every character.
+        composed.bytes = m_format == DocumentFormat::Pdf ? DocumentFile::pdf(composed.text)
+                                                         : DocumentFile::openDocument(composed.text);
+    }
+    return composed;
+}
+
+void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch)
+{
+    const QString &suggested = composed.suggestedName;
+    const QByteArray &bytes = composed.bytes;
+    const QString &text = composed.text;
     const QString fileName = freeFileName(suggested, m_format);
-    // PDF and OpenDocument hold every character; the plain text is made
-    // ready once, its code page chosen by what it holds.
-    const CharacteristicFile plain(m_format == DocumentFormat::Text ? text : QString());
-    const QByteArray bytes = m_format == DocumentFormat::Text ? plain.bytes(plain.fittingEncoding())
-                             : m_format == DocumentFormat::Pdf ? DocumentFile::pdf(text)
-                                                               : DocumentFile::openDocument(text);
     const QString prefix = linePrefix(pupil.line);
     const Result added = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
                                          : batch.add(fileName, bytes);
@@ -167,17 +236,20 @@ void BatchRunner::write(const ClassPupil &pupil, AtomicFileBatch &batch)
         sayNotWritten(pupil.line, fileName, added.errorText());
         return;
     }
-    Written written { pupil.line, fileName, {} };
+    Written written { pupil.line, fileName, {}, {}, {} };
     if (fileName != suggested)
         written.warnings.append(prefix + suggested + u" is already taken by line "_s
                                 + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
                                 + u"; written as "_s + fileName);
-    if (!plain.unstorableCharacters().isEmpty())
-        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + plain.unstorableCharacters() + u"; "_s
+    if (!composed.unstorable.isEmpty())
+        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s
                                 + fileName + u" is written in UTF-8 with a byte-order mark"_s);
     m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
-    if (m_listsPlaces)
+    if (m_listsPlaces) {
+        StudentRecord record = pupil.record;
+        record.style = m_style;
         written.places = placesOf(record, m_outputDir.filePath(fileName), text);
+    }
     if (m_classPdf)
         written.text = text;
     m_added.append(written);

@@ -61,8 +61,20 @@ private:
     // The suggested name, or with a number added when this run has
     // already written a file of that name.
     QString freeFileName(const QString &suggested, DocumentFormat format);
-    // Composes and encodes once, and hands the bytes to the batch.
-    void write(const ClassPupil &pupil, AtomicFileBatch &batch);
+    // A pupil's characteristic made ready to write: what needs nothing
+    // from the other pupils, so that pupils can be composed side by side.
+    struct Composed
+    {
+        QString text;
+        QString suggestedName;
+        QByteArray bytes;
+        // What Windows-1251 could not hold, for the plain text.
+        QString unstorable;
+    };
+    // Composes and encodes once.
+    Composed compose(const ClassPupil &pupil) const;
+    // Hands the bytes to the batch under a name no earlier pupil took.
+    void write(const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch);
     // Puts the files in place and counts and reports each pupil's outcome.
     void commit(AtomicFileBatch &batch);
     void sayNotWritten(int line, const QString &fileName, const QString &reason);

@@ -1,5 +1,7 @@
 #include "classes/CsvReader.h"
 
+#include <utility>
+
 namespace {
 constexpr QChar quote = u'"';
 
@@ -54,8 +56,7 @@ CsvRecord CsvReader::next()
     while (!atEnd()) {
         const QChar character = m_text.at(m_position);
         if (character == m_delimiter) {
-            record.fields.append(field);
-            field.clear();
+            record.fields.append(std::exchange(field, QString()));
             atFieldStart = true;
             afterClosingQuote = false;
             ++m_position;
@@ -70,7 +71,13 @@ CsvRecord CsvReader::next()
             bool closed = false;
             while (!atEnd() && !closed) {
                 const QChar inside = m_text.at(m_position);
-                if (inside == quote) {
+                if (inside != quote && !isLineBreak(inside)) {
+                    // The quoted text up to the next quote or line break, at once.
+                    const qsizetype runStart = m_position;
+                    while (!atEnd() && m_text.at(m_position) != quote && !isLineBreak(m_text.at(m_position)))
+                        ++m_position;
+                    field.append(QStringView(m_text).sliced(runStart, m_position - runStart));
+                } else if (inside == quote) {
                     ++m_position;
                     if (!atEnd() && m_text.at(m_position) == quote) {
                         field.append(quote);
@@ -78,12 +85,9 @@ CsvRecord CsvReader::next()
                     } else {
                         closed = true;
                     }
-                } else if (isLineBreak(inside)) {
+                } else {
                     skipLineBreak();
                     field.append(u'\n');
-                } else {
-                    field.append(inside);
-                    ++m_position;
                 }
             }
             if (!closed) {
@@ -113,9 +117,14 @@ CsvRecord CsvReader::next()
                     return record;
                 }
             }
-            field.append(character);
-            atFieldStart = false;
+            // The plain text up to the next delimiter or line break, at once;
+            // a quote inside it is an ordinary character.
+            const qsizetype runStart = m_position;
             ++m_position;
+            while (!atEnd() && m_text.at(m_position) != m_delimiter && !isLineBreak(m_text.at(m_position)))
+                ++m_position;
+            field.append(QStringView(m_text).sliced(runStart, m_position - runStart));
+            atFieldStart = false;
         }
     }
     record.fields.append(field);

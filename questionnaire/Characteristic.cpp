@@ -3,7 +3,6 @@
 #include "questionnaire/NameDecliner.h"
 #include "questionnaire/TextBuffer.h"
 
-#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,15 +98,27 @@ QString Characteristic::suggestedFileName(const StudentRecord &record)
 
 namespace {
 
+// Runs of blanks become one, and none is left before a punctuation mark or
+// after an opening bracket: one pass, for every answer of a finished text.
 QString withSingleBlanks(const QString &text)
 {
-    static const QRegularExpression blanks(u" {2,}"_s);
-    static const QRegularExpression beforePunctuation(u" +(?=[,.;:)])"_s);
-    static const QRegularExpression afterBracket(u"(?<=\\() +"_s);
-    QString result = text;
-    result.replace(blanks, u" "_s);
-    result.replace(beforePunctuation, QString());
-    result.replace(afterBracket, QString());
+    static const QString closers = u",.;:)"_s;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        if (text.at(i) != u' ') {
+            result += text.at(i++);
+            continue;
+        }
+        const qsizetype runStart = i;
+        while (i < size && text.at(i) == u' ')
+            ++i;
+        const bool beforeCloser = i < size && closers.contains(text.at(i));
+        const bool afterBracket = runStart > 0 && text.at(runStart - 1) == u'(';
+        if (!beforeCloser && !afterBracket)
+            result += u' ';
+    }
     return result.trimmed();
 }
 
@@ -146,7 +157,7 @@ QString Characteristic::appendLine(const QString &line)
 {
     // A text ending in a line break gets the line and a break after it; when
     // the teacher left text on the last line, the new line goes below it.
-    const bool endsWithBreak = m_buffer.length() == 0 || m_buffer.tail(1) == u"\n"_s;
+    const bool endsWithBreak = m_buffer.length() == 0 || m_buffer.endsWith(u"\n");
     const QString appended = endsWithBreak ? line + u'\n' : u'\n' + line;
     m_buffer.append(appended);
     return appended;
@@ -154,8 +165,7 @@ QString Characteristic::appendLine(const QString &line)
 
 bool Characteristic::removeAppended(const QString &appended)
 {
-    if (appended.isEmpty() || m_buffer.length() < appended.size()
-        || m_buffer.tail(appended.size()) != appended)
+    if (appended.isEmpty() || !m_buffer.endsWith(appended))
         return false;
     m_buffer.chop(appended.size());
     return true;
@@ -226,8 +236,7 @@ bool Characteristic::hasClosingLines() const
 
 qsizetype Characteristic::closingLinesPosition() const
 {
-    if (!m_closingAppended || m_closingText.isEmpty() || m_buffer.length() < m_closingText.size()
-        || m_buffer.tail(m_closingText.size()) != m_closingText)
+    if (!m_closingAppended || m_closingText.isEmpty() || !m_buffer.endsWith(m_closingText))
         return -1;
     return m_buffer.length() - m_closingText.size();
 }

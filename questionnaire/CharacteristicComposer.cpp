@@ -7,6 +7,9 @@
 QString CharacteristicComposer::compose(const StudentRecord &record, const Answers &answers)
 {
     StringTextBuffer buffer(Characteristic::initialText());
+    // About what a characteristic of 32 answers takes, so that the text
+    // is seldom moved as it grows.
+    buffer.reserve(4096);
     Characteristic characteristic(buffer);
     Questionnaire questionnaire;
     questionnaire.start(record, characteristic);

@@ -70,9 +70,12 @@ QuestionnaireState Questionnaire::state() const
 void Questionnaire::chooseSexWords()
 {
     const bool girl = m_record.sex == StudentRecord::Sex::Girl;
-    m_pronoun = girl ? u"она"_s : u"он"_s;
-    m_possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
-    m_childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;
+    m_context.firstName = m_record.FirstName;
+    m_context.pronoun = girl ? u"она"_s : u"он"_s;
+    m_context.possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
+    m_context.childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;
+    m_context.style = m_record.style;
+    m_context.sex = m_record.sex;
 }
 
 void Questionnaire::Next(int checkedOption)
@@ -137,15 +140,16 @@ void Questionnaire::show(int questionNumber)
     const Question &question = Catalogue::question(questionNumber);
     m_shownQuestion = questionNumber;
     m_heading = question.heading;
-    const Recipe::Context values = context();
+    // The shown texts are evaluated with those of the question before.
+    std::array<QString, QuestionnaireSize::optionCount> shownTexts;
     for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot)
-        m_optionTexts[slot] = question.options[slot].shownText.evaluate(values);
+        shownTexts[slot] = question.options[slot].shownText.evaluate(m_context);
+    m_context.optionTexts = std::move(shownTexts);
 }
 
-Recipe::Context Questionnaire::context() const
+const Recipe::Context &Questionnaire::context() const
 {
-    return Recipe::Context{m_record.FirstName, m_pronoun,       m_possessivePhrase, m_childNoun,
-                           m_optionTexts,      m_record.style, m_record.sex};
+    return m_context;
 }
 
 quint8 Questionnaire::QuestionIndex() const
@@ -178,7 +182,7 @@ const QString &Questionnaire::OptionText(int option) const
     static const QString none;
     if (option < 1 || option > QuestionnaireSize::optionCount)
         return none;
-    return m_optionTexts[option - 1];
+    return m_context.optionTexts[option - 1];
 }
 
 bool Questionnaire::forwardEnabled() const
@@ -198,15 +202,15 @@ const std::array<int, QuestionnaireSize::questionCount> &Questionnaire::answers(
 
 const QString &Questionnaire::Pronoun() const
 {
-    return m_pronoun;
+    return m_context.pronoun;
 }
 
 const QString &Questionnaire::PossessivePhrase() const
 {
-    return m_possessivePhrase;
+    return m_context.possessivePhrase;
 }
 
 const QString &Questionnaire::ChildNoun() const
 {
-    return m_childNoun;
+    return m_context.childNoun;
 }

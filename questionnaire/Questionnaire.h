@@ -59,7 +59,7 @@ public:
 private:
     void chooseSexWords();
     void show(int questionNumber);
-    Recipe::Context context() const;
+    const Recipe::Context &context() const;
 
     StudentRecord m_record;
     Characteristic *m_characteristic = nullptr;
@@ -67,10 +67,10 @@ private:
     quint8 m_questionsLeft = 0;
     int m_shownQuestion = 0;
     QString m_heading;
-    std::array<QString, QuestionnaireSize::optionCount> m_optionTexts;
-    QString m_pronoun;
-    QString m_possessivePhrase;
-    QString m_childNoun;
+    // The given name, the sex words and the option texts on screen: what
+    // the recipes are evaluated with, kept whole rather than gathered for
+    // every line.
+    Recipe::Context m_context;
     bool m_forwardEnabled = true;
     bool m_backEnabled = false;
     // What each question's answer added, indexed by question number.

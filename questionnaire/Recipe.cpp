@@ -50,33 +50,51 @@ Recipe::Piece Recipe::optionText(int option)
     return Piece{PieceKind::OptionText, {}, option};
 }
 
+namespace {
+
+// The text a piece stands for, or null for none.
+const QString *pieceText(const Recipe::Piece &piece, const Recipe::Context &context)
+{
+    if (!piece.inFinished && context.style == StudentRecord::Style::Finished)
+        return nullptr;
+    switch (piece.kind) {
+    case Recipe::PieceKind::Literal:
+        return &piece.literal.in(context.style, context.sex);
+    case Recipe::PieceKind::FirstName:
+        return &context.firstName;
+    case Recipe::PieceKind::Pronoun:
+        return &context.pronoun;
+    case Recipe::PieceKind::PossessivePhrase:
+        return &context.possessivePhrase;
+    case Recipe::PieceKind::ChildNoun:
+        return &context.childNoun;
+    case Recipe::PieceKind::OptionText:
+        if (piece.option >= 1 && piece.option <= QuestionnaireSize::optionCount)
+            return &context.optionTexts[piece.option - 1];
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString Recipe::evaluate(const Context &context) const
 {
-    QString text;
+    // A recipe of one piece is that piece's text, shared, not copied.
+    if (m_pieces.size() == 1) {
+        const QString *text = pieceText(m_pieces.first(), context);
+        return text ? *text : QString();
+    }
+    qsizetype size = 0;
     for (const Piece &piece : m_pieces) {
-        if (!piece.inFinished && context.style == StudentRecord::Style::Finished)
-            continue;
-        switch (piece.kind) {
-        case PieceKind::Literal:
-            text += piece.literal.in(context.style, context.sex);
-            break;
-        case PieceKind::FirstName:
-            text += context.firstName;
-            break;
-        case PieceKind::Pronoun:
-            text += context.pronoun;
-            break;
-        case PieceKind::PossessivePhrase:
-            text += context.possessivePhrase;
-            break;
-        case PieceKind::ChildNoun:
-            text += context.childNoun;
-            break;
-        case PieceKind::OptionText:
-            if (piece.option >= 1 && piece.option <= QuestionnaireSize::optionCount)
-                text += context.optionTexts[piece.option - 1];
-            break;
-        }
+        if (const QString *text = pieceText(piece, context))
+            size += text->size();
+    }
+    QString text;
+    text.reserve(size);
+    for (const Piece &piece : m_pieces) {
+        if (const QString *pieceValue = pieceText(piece, context))
+            text += *pieceValue;
     }
     return text;
 }

@@ -20,6 +20,16 @@ QString StringTextBuffer::tail(qsizetype count) const
     return m_text.right(count);
 }
 
+bool StringTextBuffer::endsWith(QStringView text) const
+{
+    return m_text.endsWith(text);
+}
+
+void StringTextBuffer::reserve(qsizetype size)
+{
+    m_text.reserve(size);
+}
+
 void StringTextBuffer::append(const QString &text)
 {
     m_text += text;

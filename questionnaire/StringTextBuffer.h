@@ -10,6 +10,8 @@ public:
     QString text() const override;
     qsizetype length() const override;
     QString tail(qsizetype count) const override;
+    bool endsWith(QStringView text) const override;
+    void reserve(qsizetype size);
     void append(const QString &text) override;
     void chop(qsizetype count) override;
 

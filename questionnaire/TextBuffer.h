@@ -14,6 +14,8 @@ public:
     virtual qsizetype length() const = 0;
     // The last count characters, or the whole text when it is shorter.
     virtual QString tail(qsizetype count) const = 0;
+    // Whether the text ends with text; by default through tail().
+    virtual bool endsWith(QStringView text) const;
     virtual void append(const QString &text) = 0;
     // Drops the last count characters.
     virtual void chop(qsizetype count) = 0;

@@ -1,5 +1,7 @@
 #include "batch/BatchRunner.h"
 
+#include "batch/BatchDocuments.h"
+
 #include "checks/PlaceFinder.h"
 #include "classes/ClassFile.h"
 #include "common/AtomicFileBatch.h"
@@ -8,7 +10,6 @@
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/CharacteristicFile.h"
-#include "document/DocumentFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -138,6 +139,11 @@ BatchRunner::Status BatchRunner::run()
                                                                                    : Status::SomeSkipped;
 }
 
+void BatchRunner::setDocuments(const BatchDocuments *documents)
+{
+    m_documents = documents;
+}
+
 void BatchRunner::setClassPdf(bool classPdf)
 {
     m_classPdf = classPdf;
@@ -155,7 +161,7 @@ void BatchRunner::writeClassPdf()
     const QString name = freeFileName(stem + DocumentFormats::extension(DocumentFormat::Pdf), DocumentFormat::Pdf);
     // Through a batch of its own, like the pupils' files: a link or a pipe
     // planted under its name is never opened.
-    const QByteArray bytes = DocumentFile::pdf(m_texts);
+    const QByteArray bytes = m_documents ? m_documents->pdf(m_texts) : QByteArray();
     AtomicFileBatch batch(m_outputDir.absolutePath());
     Result saved = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
                                    : batch.add(name, bytes);
@@ -217,8 +223,9 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
         composed.unstorable = plain.unstorableCharacters();
     } else {
         // PDF and OpenDocument hold every character.
-        composed.bytes = m_format == DocumentFormat::Pdf ? DocumentFile::pdf(composed.text)
-                                                         : DocumentFile::openDocument(composed.text);
+        composed.bytes = !m_documents                   ? QByteArray()
+                         : m_format == DocumentFormat::Pdf ? m_documents->pdf(composed.text)
+                                                           : m_documents->openDocument(composed.text);
     }
     return composed;
 }

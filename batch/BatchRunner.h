@@ -14,6 +14,7 @@
 #include <utility>
 
 class AtomicFileBatch;
+class BatchDocuments;
 struct ClassPupil;
 
 // Writes the characteristic of every pupil of a class file into a folder,
@@ -28,7 +29,8 @@ public:
     // there but none of them was written.
     enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
 
-    // PDF and OpenDocument need a QGuiApplication; plain text needs none.
+    // Plain text needs nothing more; PDF, OpenDocument and the class PDF
+    // need the documents given with setDocuments().
     BatchRunner(const QString &classPath, const QString &outputDir,
                 StudentRecord::Style style = StudentRecord::Style::Draft,
                 DocumentFormat format = DocumentFormat::Text);
@@ -41,6 +43,7 @@ public:
     // the class file, each from a new page, in the order of the rows: the
     // class printed in one go.
     void setClassPdf(bool classPdf);
+    void setDocuments(const BatchDocuments *documents);
 
     Status run();
 
@@ -99,6 +102,7 @@ private:
     StudentRecord::Style m_style = StudentRecord::Style::Draft;
     DocumentFormat m_format = DocumentFormat::Text;
     bool m_classPdf = false;
+    const BatchDocuments *m_documents = nullptr;
     // The texts written, for the class PDF.
     QStringList m_texts;
     QString m_classPdfName;

@@ -3,8 +3,17 @@
 #include "checks/WordList.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+
+#ifdef STELMAR_BATCH_DOCUMENTS
+#include "batch/PrintedDocuments.h"
+
+#include <QGuiApplication>
+#else
+#include <QProcess>
+#endif
 
 #include <memory>
 #include <optional>
@@ -109,6 +118,7 @@ std::optional<Arguments> parse(const QStringList &arguments)
     return parsed;
 }
 
+#ifdef STELMAR_BATCH_DOCUMENTS
 // Qt's notes about the platform it lays out on (no runtime folder on a
 // server, say) are no message for the user, whose output is the files and
 // the lines below; real failures still come through.
@@ -119,6 +129,53 @@ void quietNotes(QtMsgType type, const QMessageLogContext &context, const QString
     if ((type == QtCriticalMsg || type == QtFatalMsg) && qtHandler)
         qtHandler(type, context, message);
 }
+#endif
+
+bool needsDocuments(const Arguments &arguments)
+{
+    return !arguments.help && (arguments.format != DocumentFormat::Text || arguments.classPdf);
+}
+
+#ifndef STELMAR_BATCH_DOCUMENTS
+// The program that lays out the printed formats: beside this one in the
+// build tree (and on Windows), in its own folder once installed.
+QString documentsProgram()
+{
+    const QDir folder(QCoreApplication::applicationDirPath());
+#ifdef Q_OS_WIN
+    const QString executable = u"stelmar-batch-documents.exe"_s;
+#else
+    const QString executable = u"stelmar-batch-documents"_s;
+#endif
+    for (const QString &candidate : { folder.filePath(executable),
+                                      folder.filePath(QStringLiteral(STELMAR_BATCH_HELPER_FROM_BIN) + u'/' + executable) }) {
+        if (QFileInfo(candidate).isExecutable())
+            return QDir::cleanPath(candidate);
+    }
+    return QString();
+}
+
+// Runs the printed formats' program on the same arguments, its output and
+// exit status as this program's own.
+int runDocumentsProgram(QTextStream &err)
+{
+    const QString program = documentsProgram();
+    if (program.isEmpty()) {
+        err << u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch"_s
+            << u'\n';
+        return int(BatchRunner::Status::Failed);
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start(program, QCoreApplication::arguments().mid(1));
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        err << u"cannot write PDF or OpenDocument: "_s << process.errorString() << u'\n';
+        return int(BatchRunner::Status::Failed);
+    }
+    return process.exitCode();
+}
+#endif
 
 QStringList rawArguments(int argc, char *argv[])
 {
@@ -137,13 +194,17 @@ int main(int argc, char *argv[])
     // offscreen platform, without a display.
     const std::optional<Arguments> early = parse(rawArguments(argc, argv));
     std::unique_ptr<QCoreApplication> application;
-    if (early && !early->help && (early->format != DocumentFormat::Text || early->classPdf)) {
+#ifdef STELMAR_BATCH_DOCUMENTS
+    if (early && needsDocuments(*early)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qtHandler = qInstallMessageHandler(quietNotes);
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
+#else
+    application = std::make_unique<QCoreApplication>(argc, argv);
+#endif
 #ifdef Q_OS_WIN
     // The messages name pupils in Cyrillic; a Windows console shows them
     // only when told that they come as UTF-8.
@@ -162,7 +223,16 @@ int main(int argc, char *argv[])
         return int(BatchRunner::Status::Failed);
     }
 
+#ifdef STELMAR_BATCH_DOCUMENTS
+    const PrintedDocuments documents;
+#else
+    if (needsDocuments(*arguments))
+        return runDocumentsProgram(err);
+#endif
     BatchRunner runner(arguments->paths.at(0), arguments->paths.at(1), arguments->style, arguments->format);
+#ifdef STELMAR_BATCH_DOCUMENTS
+    runner.setDocuments(&documents);
+#endif
     SpellChecker spellChecker;
     if (arguments->listsPlaces) {
         loadSpelling(spellChecker, err);

@@ -1,0 +1,3 @@
+#include "batch/BatchDocuments.h"
+
+BatchDocuments::~BatchDocuments() = default;

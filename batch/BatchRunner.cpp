@@ -37,41 +37,52 @@ QString withSuffix(const QString &fileName, int number, DocumentFormat format)
     return stem + u" ("_s + QString::number(number) + u')' + extension;
 }
 
-// Runs make(index) for every index below count on the machine's other cores
-// too, and hands the results to take(index, result) in the order of the
-// indices, on the calling thread, as soon as each is there: what is made
-// first is taken (written) while the rest is still being made.
-template <typename Item, typename Make, typename Take>
-void inOrder(qsizetype count, Make make, Take take)
+// Runs make(index) for every index below count on other cores and hands
+// the results to take(index, result) in the order of the indices, on the
+// calling thread, as soon as each is there: what is made first is taken
+// (written) while the rest is still being made. The makers keep at most a
+// few results each ahead of the taking, so that the memory they hold stays
+// small and is used again rather than grown.
+template <typename Item, typename Make, typename Take> void inOrder(qsizetype count, Make make, Take take)
 {
+    // A few pupils are not worth a thread. Two makers keep the writing
+    // busy: writing a file takes about half as long as composing it, and
+    // more threads only wait, and contend for the allocator (measured at
+    // 1,000 and 10,000 pupils: two helpers the fastest, eight slower than none).
+    constexpr qsizetype perThreadAtLeast = 16;
+    constexpr qsizetype helpersAtMost = 2;
+    constexpr qsizetype aheadPerThread = 8;
+    const qsizetype helperCount = std::clamp<qsizetype>(
+        std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perThreadAtLeast), 0, helpersAtMost);
+    if (helperCount == 0) {
+        for (qsizetype index = 0; index < count; ++index)
+            take(index, make(index));
+        return;
+    }
     std::vector<Item> results(static_cast<std::size_t>(count));
     const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[std::size_t(count)]());
-    std::atomic<qsizetype> next { 0 };
-    const auto makeNext = [&] {
-        const qsizetype index = next.fetch_add(1);
-        if (index >= count)
-            return false;
-        results[std::size_t(index)] = make(index);
-        ready[index].store(true, std::memory_order_release);
-        ready[index].notify_one();
-        return true;
+    std::atomic<qsizetype> next{0};
+    std::atomic<qsizetype> taken{0};
+    const qsizetype ahead = aheadPerThread * helperCount;
+    const auto makeAll = [&] {
+        for (qsizetype index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
+            for (qsizetype done = taken.load(); index >= done + ahead; done = taken.load())
+                taken.wait(done);
+            results[std::size_t(index)] = make(index);
+            ready[index].store(true, std::memory_order_release);
+            ready[index].notify_one();
+        }
     };
-    // A few pupils are not worth a thread.
-    constexpr qsizetype perThreadAtLeast = 16;
-    const qsizetype helperCount =
-        std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perThreadAtLeast), 0, 15);
     std::vector<std::thread> helpers;
     helpers.reserve(std::size_t(helperCount));
     for (qsizetype i = 0; i < helperCount; ++i)
-        helpers.emplace_back([&] {
-            while (makeNext()) { }
-        });
+        helpers.emplace_back(makeAll);
     for (qsizetype index = 0; index < count; ++index) {
-        // Behind the writing, this thread makes the next one itself.
-        while (!ready[index].load(std::memory_order_acquire) && makeNext()) { }
         ready[index].wait(false, std::memory_order_acquire);
         take(index, std::move(results[std::size_t(index)]));
         results[std::size_t(index)] = Item();
+        taken.store(index + 1);
+        taken.notify_all();
     }
     for (std::thread &helper : helpers)
         helper.join();
@@ -221,11 +232,14 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
         const CharacteristicFile plain(composed.text);
         composed.bytes = plain.bytes(plain.fittingEncoding());
         composed.unstorable = plain.unstorableCharacters();
+        // Kept only for what reads it again.
+        if (!m_listsPlaces && !m_classPdf)
+            composed.text.clear();
     } else {
         // PDF and OpenDocument hold every character.
-        composed.bytes = !m_documents                   ? QByteArray()
-                         : m_format == DocumentFormat::Pdf ? m_documents->pdf(composed.text)
-                                                           : m_documents->openDocument(composed.text);
+        composed.bytes = !m_documents         ? QByteArray()
+            : m_format == DocumentFormat::Pdf ? m_documents->pdf(composed.text)
+                                              : m_documents->openDocument(composed.text);
     }
     return composed;
 }
@@ -243,14 +257,14 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
         sayNotWritten(pupil.line, fileName, added.errorText());
         return;
     }
-    Written written { pupil.line, fileName, {}, {}, {} };
+    Written written{pupil.line, fileName, {}, {}, {}};
     if (fileName != suggested)
         written.warnings.append(prefix + suggested + u" is already taken by line "_s
                                 + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
                                 + u"; written as "_s + fileName);
     if (!composed.unstorable.isEmpty())
-        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s
-                                + fileName + u" is written in UTF-8 with a byte-order mark"_s);
+        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s + fileName
+                                + u" is written in UTF-8 with a byte-order mark"_s);
     m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
     if (m_listsPlaces) {
         StudentRecord record = pupil.record;

@@ -147,8 +147,9 @@ QString documentsProgram()
 #else
     const QString executable = u"stelmar-batch-documents"_s;
 #endif
-    for (const QString &candidate : { folder.filePath(executable),
-                                      folder.filePath(QStringLiteral(STELMAR_BATCH_HELPER_FROM_BIN) + u'/' + executable) }) {
+    for (const QString &candidate :
+         {folder.filePath(executable),
+          folder.filePath(QStringLiteral(STELMAR_BATCH_HELPER_FROM_BIN) + u'/' + executable)}) {
         if (QFileInfo(candidate).isExecutable())
             return QDir::cleanPath(candidate);
     }

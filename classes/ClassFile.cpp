@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -278,6 +279,10 @@ bool isBroken(const CsvRecord &record, const HeaderLayout &header)
 
 QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter)
 {
+    // The rows of a sound file, at the cost of a look at each field.
+    if (record.problem == CsvRecord::Problem::None && record.fields.size() == header.record.fields.size()
+        && std::none_of(record.fields.cbegin(), record.fields.cend(), holdsNul))
+        return {};
     const QString prefix = linePrefix(record.line);
     const qsizetype expected = header.record.fields.size();
     const qsizetype actual = record.fields.size();
@@ -332,10 +337,16 @@ ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
             u"the class file is in UTF-16; save it as CSV in UTF-8 or Windows-1251"_s);
         return file;
     }
-    if (Windows1251::isValidUtf8(bytes)) {
+    // Decoded once: the text is read from what tells that it is UTF-8.
+    const QByteArrayView body = bytes.startsWith(utf8Bom) ? QByteArrayView(bytes).sliced(utf8Bom.size()) : bytes;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString utf8Text = utf8.decode(body);
+    if (!utf8.hasError()) {
         file.m_encoding = Encoding::Utf8;
-        file.parseText(QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes),
-                       required);
+        // The decoder would drop a second byte-order mark, which the text keeps.
+        if (body.startsWith(utf8Bom))
+            utf8Text = QString::fromUtf8(body);
+        file.parseText(utf8Text, required);
     } else if (bytes.startsWith(utf8Bom)) {
         file.m_status = Result::failure(
             u"the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"_s);
@@ -415,7 +426,8 @@ void ClassFile::parseText(const QString &text, Columns required)
             continue;
         }
 
-        const QString prefix = linePrefix(record.line);
+        // Only a row with problems needs its prefix.
+        const auto prefix = [&record] { return linePrefix(record.line); };
         ClassPupil pupil;
         pupil.line = record.line;
         for (int column = 0; column < sexColumn; ++column)
@@ -429,9 +441,9 @@ void ClassFile::parseText(const QString &text, Columns required)
         else if (sexWord == u"муж"_s || sexWord == u"м"_s)
             pupil.record.sex = StudentRecord::Sex::Boy;
         else if (sex.isEmpty())
-            problems.append(prefix + u"Sex: empty; it must be муж or жен"_s);
+            problems.append(prefix() + u"Sex: empty; it must be муж or жен"_s);
         else
-            problems.append(prefix + u"Sex: "_s + shown(sex) + u" is not муж or жен"_s);
+            problems.append(prefix() + u"Sex: "_s + shown(sex) + u" is not муж or жен"_s);
 
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
             const int column = detailColumnCount + question - 1;
@@ -441,7 +453,7 @@ void ClassFile::parseText(const QString &text, Columns required)
             if (answer.isEmpty() || isOption)
                 pupil.answers[question - 1] = isOption ? digit : 0;
             else
-                problems.append(prefix + columnNames().at(column) + u": "_s + shown(answer)
+                problems.append(prefix() + columnNames().at(column) + u": "_s + shown(answer)
                                 + u" is not an option 1–"_s + QString::number(QuestionnaireSize::optionCount));
         }
 

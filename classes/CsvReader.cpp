@@ -9,6 +9,15 @@ bool isLineBreak(QChar character)
 {
     return character == u'\n' || character == u'\r';
 }
+
+// Most fields are one run: made at their size at once, not grown.
+void appendRun(QString &field, QStringView run)
+{
+    if (field.isEmpty())
+        field = run.toString();
+    else
+        field.append(run);
+}
 } // namespace
 
 CsvReader::CsvReader(const QString &text, QChar delimiter)
@@ -47,6 +56,8 @@ CsvRecord CsvReader::next()
     CsvRecord record;
     record.line = m_line;
     record.offset = m_position;
+    // Rows mostly have as many fields as the one before.
+    record.fields.reserve(m_lastFieldCount);
     QString field;
     bool atFieldStart = true;
     bool afterClosingQuote = false;
@@ -63,6 +74,7 @@ CsvRecord CsvReader::next()
         } else if (isLineBreak(character)) {
             skipLineBreak();
             record.fields.append(field);
+            m_lastFieldCount = record.fields.size();
             return record;
         } else if (character == quote && atFieldStart) {
             const qsizetype openedAt = m_position;
@@ -76,7 +88,7 @@ CsvRecord CsvReader::next()
                     const qsizetype runStart = m_position;
                     while (!atEnd() && m_text.at(m_position) != quote && !isLineBreak(m_text.at(m_position)))
                         ++m_position;
-                    field.append(QStringView(m_text).sliced(runStart, m_position - runStart));
+                    appendRun(field, QStringView(m_text).sliced(runStart, m_position - runStart));
                 } else if (inside == quote) {
                     ++m_position;
                     if (!atEnd() && m_text.at(m_position) == quote) {
@@ -123,7 +135,7 @@ CsvRecord CsvReader::next()
             ++m_position;
             while (!atEnd() && m_text.at(m_position) != m_delimiter && !isLineBreak(m_text.at(m_position)))
                 ++m_position;
-            field.append(QStringView(m_text).sliced(runStart, m_position - runStart));
+            appendRun(field, QStringView(m_text).sliced(runStart, m_position - runStart));
             atFieldStart = false;
         }
     }

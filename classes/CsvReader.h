@@ -26,4 +26,5 @@ private:
     QChar m_delimiter;
     qsizetype m_position = 0;
     int m_line = 1;
+    qsizetype m_lastFieldCount = 0;
 };

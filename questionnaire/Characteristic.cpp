@@ -3,7 +3,6 @@
 #include "questionnaire/NameDecliner.h"
 #include "questionnaire/TextBuffer.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 QString Characteristic::initialText()

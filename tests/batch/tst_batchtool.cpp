@@ -141,6 +141,7 @@ private slots:
     void badRowsAreSkipped_data();
     void badRowsAreSkipped();
     void equalNamesGetASuffix();
+    void aLargeClassIsWrittenInTheOrderOfItsRows();
     void thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand();
     void safeNamesKeepTheFormatsExtension_data();
     void safeNamesKeepTheFormatsExtension();
@@ -160,6 +161,7 @@ private slots:
     void eachFormatWritesTheClassWithoutADisplay();
     void theClassPdfHoldsEveryPupilFromANewPage_data();
     void theClassPdfHoldsEveryPupilFromANewPage();
+    void withoutItsDocumentsProgramNoPrintedFormatIsWritten();
 };
 
 void TestBatchTool::writesWhatTheProgramSaves_data()
@@ -351,6 +353,48 @@ void TestBatchTool::safeNamesKeepTheFormatsExtension()
                          u"Смир_нов_Дмитрий_Алексеевич"_s + extension, QString(100, u'Ж') + extension};
     expected.sort();
     QCOMPARE(written, expected);
+}
+
+void TestBatchTool::aLargeClassIsWrittenInTheOrderOfItsRows()
+{
+    // Enough pupils to be composed on several threads: the numbers of equal
+    // names and the messages still follow the rows.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QList<Pupil> sample = samplePupils();
+    constexpr int rounds = 60;
+    QStringList rows;
+    QString expectedErr;
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype index = 0; index < sample.size(); ++index) {
+            rows += row(sample.at(index));
+            if (round == 0)
+                continue;
+            const StudentRecord &r = sample.at(index).record;
+            const QString name = r.Surname + u'_' + r.FirstName + u'_' + r.Patronymic;
+            expectedErr += u"line "_s + QString::number(rows.size() + 1) + u": "_s + name
+                + u".doc is already taken by line "_s + QString::number(index + 2) + u"; written as "_s + name + u" ("_s
+                + QString::number(round + 1) + u").doc\n"_s;
+        }
+    }
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    const ToolRun run = runTool({classPath, outDir});
+
+    QCOMPARE(run.err, expectedErr);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, summary(int(rows.size()), 0, outDir));
+    for (const Pupil &each : sample) {
+        const QByteArray expected = each.expectedFile();
+        const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic;
+        QCOMPARE(TestFiles::readAll(outDir + u'/' + name + u".doc"_s), expected);
+        for (int round = 1; round < rounds; ++round)
+            QCOMPARE(TestFiles::readAll(outDir + u'/' + name + u" ("_s + QString::number(round + 1) + u").doc"_s),
+                     expected);
+    }
+    QCOMPARE(filesIn(outDir).size(), rows.size());
 }
 
 void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
@@ -754,6 +798,33 @@ void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage()
         const std::optional<QString> missing = DocumentText::firstMissing(text, lines);
         QVERIFY2(!missing, qPrintable(pupils.at(index).record.Surname + u": "_s + missing.value_or(QString())));
     }
+}
+
+void TestBatchTool::withoutItsDocumentsProgramNoPrintedFormatIsWritten()
+{
+    // The plain text tool alone, as when the printed formats' program was
+    // left out of an installation.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString tool = folder.filePath(u"stelmar-batch"_s);
+    QVERIFY(QFile::copy(QStringLiteral(STELMAR_BATCH_TOOL), tool));
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(samplePupils().first())})));
+    const QString outDir = folder.filePath(u"out"_s);
+
+    for (const QStringList &options : {QStringList{u"--format=pdf"_s}, QStringList{u"--class-pdf"_s}}) {
+        QProcess process;
+        process.start(tool, options + QStringList{classPath, outDir});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(
+            QString::fromUtf8(process.readAllStandardError()),
+            u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch\n"_s);
+        QVERIFY(!QFileInfo::exists(outDir));
+    }
+    // Plain text needs no more.
+    QCOMPARE(QProcess::execute(tool, {classPath, outDir}), 0);
+    QCOMPARE(filesIn(outDir).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

@@ -173,6 +173,9 @@ void TestCharacteristic::finishedLine_data()
     QTest::newRow("doubled blanks become one and blanks before punctuation go")
         << u"она  часто бывает ,  невежлива ( иногда )  и нетактична ."_s
         << u"Она часто бывает, невежлива (иногда) и нетактична."_s;
+    QTest::newRow("blanks after an opening bracket go, the one before it stays")
+        << u"бывает  (   редко  ;  иногда)"_s << u"Бывает (редко; иногда)."_s;
+    QTest::newRow("brackets with only blanks between them close up") << u"пишет ( ) и  ( :"_s << u"Пишет () и (."_s;
     QTest::newRow("a semicolon at the end becomes a full stop")
         << u" исключения бывают редко;"_s << u"Исключения бывают редко."_s;
     QTest::newRow("a line of blanks becomes empty") << u"   "_s << QString();

@@ -226,6 +226,7 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
     record.style = m_style;
     composed.text = CharacteristicComposer::compose(record, pupil.answers);
     composed.suggestedName = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
+    composed.foldedName = composed.suggestedName.toCaseFolded();
     if (m_format == DocumentFormat::Text) {
         // The plain text is made ready once, its code page chosen by what
         // it holds.
@@ -249,8 +250,15 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
     const QString &suggested = composed.suggestedName;
     const QByteArray &bytes = composed.bytes;
     const QString &text = composed.text;
-    const QString fileName = freeFileName(suggested, m_format);
-    const QString prefix = linePrefix(pupil.line);
+    // Most names are free: then the folded name made beside the text is the one kept.
+    QString foldedName = std::move(composed.foldedName);
+    QString fileName = suggested;
+    if (m_writtenNames.contains(foldedName)) {
+        fileName = freeFileName(suggested, m_format);
+        foldedName = fileName.toCaseFolded();
+    }
+    // Only a pupil with something to say needs the prefix.
+    const auto prefix = [&pupil] { return linePrefix(pupil.line); };
     const Result added = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
                                          : batch.add(fileName, bytes);
     if (!added) {
@@ -259,13 +267,13 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
     }
     Written written{pupil.line, fileName, {}, {}, {}};
     if (fileName != suggested)
-        written.warnings.append(prefix + suggested + u" is already taken by line "_s
+        written.warnings.append(prefix() + suggested + u" is already taken by line "_s
                                 + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
                                 + u"; written as "_s + fileName);
     if (!composed.unstorable.isEmpty())
-        written.warnings.append(prefix + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s + fileName
+        written.warnings.append(prefix() + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s + fileName
                                 + u" is written in UTF-8 with a byte-order mark"_s);
-    m_writtenNames.insert(fileName.toCaseFolded(), pupil.line);
+    m_writtenNames.insert(foldedName, pupil.line);
     if (m_listsPlaces) {
         StudentRecord record = pupil.record;
         record.style = m_style;
@@ -273,7 +281,7 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
     }
     if (m_classPdf)
         written.text = text;
-    m_added.append(written);
+    m_added.append(std::move(written));
 }
 
 void BatchRunner::listPlaces(const SpellChecker *spellChecker)

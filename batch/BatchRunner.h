@@ -70,6 +70,8 @@ private:
     {
         QString text;
         QString suggestedName;
+        // The name as folders that do not tell case apart compare it.
+        QString foldedName;
         QByteArray bytes;
         // What Windows-1251 could not hold, for the plain text.
         QString unstorable;

@@ -79,7 +79,26 @@ void Windows1251::Encoder::append(QStringView text)
     m_bytes.resize(most);
     char *out = m_bytes.data() + start;
     const QChar *units = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        // Four at a time while each has its byte, as nearly all have: one
+        // branch for the four.
+        while (i + 4 <= size) {
+            const unsigned char b0 = reverse[units[i].unicode()];
+            const unsigned char b1 = reverse[units[i + 1].unicode()];
+            const unsigned char b2 = reverse[units[i + 2].unicode()];
+            const unsigned char b3 = reverse[units[i + 3].unicode()];
+            if (!((b0 != 0) & (b1 != 0) & (b2 != 0) & (b3 != 0)))
+                break;
+            out[0] = char(b0);
+            out[1] = char(b1);
+            out[2] = char(b2);
+            out[3] = char(b3);
+            out += 4;
+            i += 4;
+        }
+        if (i >= size)
+            break;
         const char16_t character = units[i].unicode();
         const unsigned char byte = reverse[character];
         if (byte != 0) [[likely]] {
@@ -99,7 +118,7 @@ void Windows1251::Encoder::append(QStringView text)
             }
         }
         char32_t codePoint = character;
-        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && units[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(character) && i + 1 < size && units[i + 1].isLowSurrogate()) {
             codePoint = QChar::surrogateToUcs4(character, units[i + 1].unicode());
             ++i;
         }

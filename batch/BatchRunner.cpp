@@ -45,12 +45,13 @@ QString withSuffix(const QString &fileName, int number, DocumentFormat format)
 // small and is used again rather than grown.
 template <typename Item, typename Make, typename Take> void inOrder(qsizetype count, Make make, Take take)
 {
-    // A few pupils are not worth a thread. Two makers keep the writing
-    // busy: writing a file takes about half as long as composing it, and
-    // more threads only wait, and contend for the allocator (measured at
-    // 1,000 and 10,000 pupils: two helpers the fastest, eight slower than none).
+    // A few pupils are not worth a thread. Four makers, each composing and
+    // writing its files' bytes, keep the renaming thread busy; more only
+    // wait, and contend for the allocator and the folder (measured at 1,000
+    // and 10,000 pupils on a tmpfs: four about the fastest, eight no faster,
+    // none half as fast).
     constexpr qsizetype perThreadAtLeast = 16;
-    constexpr qsizetype helpersAtMost = 2;
+    constexpr qsizetype helpersAtMost = 4;
     constexpr qsizetype aheadPerThread = 8;
     const qsizetype helperCount = std::clamp<qsizetype>(
         std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perThreadAtLeast), 0, helpersAtMost);
@@ -133,7 +134,7 @@ BatchRunner::Status BatchRunner::run()
         // Each pupil's text and bytes need nothing of the others'; the
         // names and the files go in the order of the rows.
         inOrder<Composed>(
-            pupils.size(), [&](qsizetype index) { return compose(pupils.at(index)); },
+            pupils.size(), [&](qsizetype index) { return compose(pupils.at(index), &batch); },
             [&](qsizetype index, Composed &&composed) { write(pupils.at(index), std::move(composed), batch); });
     } else {
         // The page layout stays on the application's thread.
@@ -219,7 +220,7 @@ QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat forma
     return name;
 }
 
-BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
+BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const AtomicFileBatch *batch) const
 {
     Composed composed;
     StudentRecord record = pupil.record;
@@ -233,6 +234,12 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil) const
         const CharacteristicFile plain(composed.text);
         composed.bytes = plain.bytes(plain.fittingEncoding());
         composed.unstorable = plain.unstorableCharacters();
+        // The files' bytes are written side by side too; only their names
+        // wait for the pupils before them.
+        if (batch) {
+            composed.file = batch->written(composed.bytes);
+            composed.bytes.clear();
+        }
         // Kept only for what reads it again.
         if (!m_listsPlaces && !m_classPdf)
             composed.text.clear();
@@ -259,8 +266,9 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
     }
     // Only a pupil with something to say needs the prefix.
     const auto prefix = [&pupil] { return linePrefix(pupil.line); };
-    const Result added = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
-                                         : batch.add(fileName, bytes);
+    const Result added = composed.file                ? batch.adopt(fileName, std::move(*composed.file))
+                         : bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
+                                           : batch.add(fileName, bytes);
     if (!added) {
         sayNotWritten(pupil.line, fileName, added.errorText());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/PlaceContext.h"
+#include "common/AtomicFileBatch.h"
 #include "common/Result.h"
 #include "student/StudentRecord.h"
 #include "document/DocumentFormat.h"
@@ -11,9 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
-class AtomicFileBatch;
 class BatchDocuments;
 struct ClassPupil;
 
@@ -75,9 +76,12 @@ private:
         QByteArray bytes;
         // What Windows-1251 could not hold, for the plain text.
         QString unstorable;
+        // The plain text already in its temporary file, when a batch was given.
+        std::optional<AtomicFileBatch::Written> file;
     };
-    // Composes and encodes once.
-    Composed compose(const ClassPupil &pupil) const;
+    // Composes and encodes once; with a batch, also writes the bytes into
+    // a temporary file of it.
+    Composed compose(const ClassPupil &pupil, const AtomicFileBatch *batch = nullptr) const;
     // Hands the bytes to the batch under a name no earlier pupil took.
     void write(const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch);
     // Puts the files in place and counts and reports each pupil's outcome.

@@ -62,14 +62,11 @@ AtomicFileBatch::~AtomicFileBatch()
         ::close(m_folderHandle);
 }
 
-Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
+Result AtomicFileBatch::checkFinalName(const QByteArray &finalName, unsigned &mode) const
 {
-    if (m_folderHandle < 0)
-        return systemFailure(m_folderError);
-    const QByteArray finalName = QFile::encodeName(fileName);
     // lstat: a link is judged as a link, never by what it points at.
     struct stat existing {};
-    mode_t mode = 0666;
+    mode = 0666;
     if (m_existingKnown && !m_existing.contains(finalName)) {
         // Nothing of that name when the batch began.
     } else if (::fstatat(m_folderHandle, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -79,26 +76,85 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     } else if (errno != ENOENT) {
         return systemFailure(errno);
     }
+    return Result::success();
+}
 
+QByteArray AtomicFileBatch::nextTemporaryName() const
+{
     // A short name of its own, so that a long final name fails on itself;
     // hidden, and marked as the tool's.
-    const QByteArray temporaryName = m_temporaryPrefix + QByteArray::number(++m_counter) + ".tmp";
+    return m_temporaryPrefix + QByteArray::number(m_counter.fetch_add(1) + 1) + ".tmp";
+}
+
+int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, unsigned mode) const
+{
     const int fd = ::openat(m_folderHandle, temporaryName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
     if (fd < 0)
-        return systemFailure(errno);
+        return errno;
     int error = UnixFiles::writeAll(fd, bytes);
     // The umask narrows a new file as it does for any program; a replaced
     // file keeps the rights it had.
-    if (error == 0 && mode != 0666 && ::fchmod(fd, mode) != 0)
+    if (error == 0 && mode != 0666 && ::fchmod(fd, mode_t(mode)) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlinkat(m_folderHandle, temporaryName.constData(), 0);
+    return error;
+}
+
+Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
+{
+    if (m_folderHandle < 0)
+        return systemFailure(m_folderError);
+    const QByteArray finalName = QFile::encodeName(fileName);
+    unsigned mode = 0666;
+    if (const Result checked = checkFinalName(finalName, mode); !checked)
+        return checked;
+    const QByteArray temporaryName = nextTemporaryName();
+    if (const int error = writeTemporary(temporaryName, bytes, mode))
+        return systemFailure(error);
+    m_pending.append({ temporaryName, finalName });
+    return Result::success();
+}
+
+AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
+{
+    Written file;
+    if (m_folderHandle < 0)
+        return file;
+    file.temporaryName = nextTemporaryName();
+    file.error = writeTemporary(file.temporaryName, bytes, 0666);
+    if (file.error != 0)
+        file.temporaryName.clear();
+    return file;
+}
+
+Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
+{
+    // What add() would say first, it says first here too.
+    const auto discard = [&] {
+        if (!file.temporaryName.isEmpty())
+            ::unlinkat(m_folderHandle, file.temporaryName.constData(), 0);
+    };
+    if (m_folderHandle < 0)
+        return systemFailure(m_folderError);
+    const QByteArray finalName = QFile::encodeName(fileName);
+    unsigned mode = 0666;
+    if (const Result checked = checkFinalName(finalName, mode); !checked) {
+        discard();
+        return checked;
+    }
+    if (file.error != 0)
+        return systemFailure(file.error);
+    // A replaced file keeps the rights it had.
+    if (mode != 0666 && ::fchmodat(m_folderHandle, file.temporaryName.constData(), mode_t(mode), 0) != 0) {
+        const int error = errno;
+        discard();
         return systemFailure(error);
     }
-    m_pending.append({ temporaryName, finalName });
+    m_pending.append({ file.temporaryName, finalName });
     return Result::success();
 }
 
@@ -174,6 +230,18 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     if (written)
         m_written.append(written);
     return written;
+}
+
+AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
+{
+    Written file;
+    file.bytes = bytes;
+    return file;
+}
+
+Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
+{
+    return add(fileName, file.bytes);
 }
 
 QList<Result> AtomicFileBatch::commit()

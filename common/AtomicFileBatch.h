@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+
 // Writes many files into one folder, each whole or not at all, durable at
 // the cost of one sync for them all: on Linux every file goes under a
 // temporary name first, one syncfs puts them all on disk, then they are
@@ -28,6 +30,21 @@ public:
     // itself is not touched before commit(). The error text is the reason,
     // in Russian.
     Result add(const QString &fileName, const QByteArray &bytes);
+
+    // The same in two steps, so that the bytes of many files can be written
+    // on several threads at once: written() puts bytes into a temporary file
+    // of the folder and may be called from any thread; adopt(), on the
+    // batch's own thread, gives it its name, with the same checks and
+    // errors as add(). Every file written is to be adopted, or it stays
+    // under its temporary name.
+    struct Written
+    {
+        QByteArray temporaryName;
+        QByteArray bytes; // where each file is written as it is adopted
+        int error = 0;
+    };
+    Written written(const QByteArray &bytes) const;
+    Result adopt(const QString &fileName, Written &&file);
     // Puts every added file in place: one outcome for each successful add,
     // in their order. When the sync fails, each file is checked on its own,
     // and only those it finds damaged fail.
@@ -46,6 +63,11 @@ private:
         QByteArray finalName;
     };
 
+    // Whether the final name may take a file, and the rights it is to have.
+    Result checkFinalName(const QByteArray &finalName, unsigned &mode) const;
+    int writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, unsigned mode) const;
+    QByteArray nextTemporaryName() const;
+
     QString m_folder;
     QByteArray m_temporaryPrefix;
     // The names in the folder when the batch began, when they could be read.
@@ -53,7 +75,7 @@ private:
     bool m_existingKnown = true;
     int m_folderHandle = -1;
     int m_folderError = 0;
-    int m_counter = 0;
+    mutable std::atomic<int> m_counter { 0 };
     QList<Pending> m_pending;
     QList<Result> m_written;
 };

@@ -3,11 +3,15 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +60,7 @@ private slots:
     void aFailedSyncFailsOnlyTheFilesItDamaged_data();
     void aFailedSyncFailsOnlyTheFilesItDamaged();
     void aBatchNotCommittedLeavesTheFolderAsItWas();
+    void filesWrittenOnOtherThreadsAreAdoptedAsAdded();
 };
 
 void TestAtomicFileBatch::aFailedSyncFailsOnlyTheFilesItDamaged_data()
@@ -125,6 +130,52 @@ void TestAtomicFileBatch::aBatchNotCommittedLeavesTheFolderAsItWas()
 #endif
     }
     QCOMPARE(TestFiles::snapshot(folder.path()), before);
+}
+
+void TestAtomicFileBatch::filesWrittenOnOtherThreadsAreAdoptedAsAdded()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("elsewhere adopting a file is adding it");
+#else
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A file of an earlier run with rights of its own, and a link planted
+    // under a name to be written.
+    const QString replaced = folder.filePath(names.at(1));
+    QVERIFY(TestFiles::writeAll(replaced, "an earlier characteristic"));
+    QVERIFY(QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString linkName = u"Галкин.doc"_s;
+    QVERIFY(QFile::link(folder.filePath(u"elsewhere"_s), folder.filePath(linkName)));
+    const QStringList order { names.at(0), names.at(1), linkName, names.at(2) };
+
+    AtomicFileBatch batch(folder.path());
+    std::vector<AtomicFileBatch::Written> written(std::size_t(order.size()));
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            threads.emplace_back([&, i] { written[i] = batch.written(newBytes(order.at(qsizetype(i)))); });
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    AtomicFileBatch added(folder.path());
+    QCOMPARE(batch.adopt(order.at(0), std::move(written[0])), Result::success());
+    QCOMPARE(batch.adopt(order.at(1), std::move(written[1])), Result::success());
+    QCOMPARE(batch.adopt(order.at(2), std::move(written[2])), added.add(linkName, newBytes(linkName)));
+    QCOMPARE(batch.adopt(order.at(3), std::move(written[3])), Result::success());
+    QCOMPARE(batch.commit(), QList<Result>(3, Result::success()));
+
+    for (const QString &name : names)
+        QCOMPARE(TestFiles::readAll(folder.filePath(name)), newBytes(name));
+    const QFile::Permissions ownerGroupOther = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(replaced) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QVERIFY(QFileInfo(folder.filePath(linkName)).isSymLink());
+    QStringList expectedEntries = names + QStringList { linkName };
+    expectedEntries.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+             expectedEntries);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFileBatch)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -277,11 +278,14 @@ bool isBroken(const CsvRecord &record, const HeaderLayout &header)
         || std::any_of(record.fields.begin(), record.fields.end(), holdsNul);
 }
 
-QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter)
+// textHoldsNul: whether the whole text holds a NUL, so that the fields of a
+// text without one need no look of their own.
+QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter,
+                               bool textHoldsNul)
 {
-    // The rows of a sound file, at the cost of a look at each field.
+    // The rows of a sound file.
     if (record.problem == CsvRecord::Problem::None && record.fields.size() == header.record.fields.size()
-        && std::none_of(record.fields.cbegin(), record.fields.cend(), holdsNul))
+        && (!textHoldsNul || std::none_of(record.fields.cbegin(), record.fields.cend(), holdsNul)))
         return {};
     const QString prefix = linePrefix(record.line);
     const qsizetype expected = header.record.fields.size();
@@ -406,6 +410,7 @@ void ClassFile::parseText(const QString &text, Columns required)
     m_fieldOfColumn = QList<qsizetype>(header.fieldOf.begin(), header.fieldOf.end());
     m_headerLine = header.record.line;
     // A column the header lacks reads as an empty cell in every row.
+    const bool textHoldsNul = holdsNul(text);
     const auto cell = [&header](const CsvRecord &record, int column) {
         const qsizetype field = header.fieldOf[column];
         return field == noField ? QString() : record.fields.at(field);
@@ -420,7 +425,7 @@ void ClassFile::parseText(const QString &text, Columns required)
             addRowError(record.line, {});
             continue;
         }
-        QStringList problems = structuralProblems(record, header, m_delimiter);
+        QStringList problems = structuralProblems(record, header, m_delimiter, textHoldsNul);
         if (!problems.isEmpty()) {
             addRowError(record.line, problems);
             continue;
@@ -447,18 +452,21 @@ void ClassFile::parseText(const QString &text, Columns required)
 
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
             const int column = detailColumnCount + question - 1;
-            const QString answer = cell(record, column).trimmed();
+            const qsizetype field = header.fieldOf[column];
+            // Looked at in place: most answers are one digit.
+            const QStringView answer =
+                field == noField ? QStringView() : QStringView(record.fields.at(field)).trimmed();
             const int digit = answer.size() == 1 ? answer.at(0).digitValue() : -1;
             const bool isOption = digit >= 0 && digit <= QuestionnaireSize::optionCount;
             if (answer.isEmpty() || isOption)
                 pupil.answers[question - 1] = isOption ? digit : 0;
             else
-                problems.append(prefix() + columnNames().at(column) + u": "_s + shown(answer)
+                problems.append(prefix() + columnNames().at(column) + u": "_s + shown(answer.toString())
                                 + u" is not an option 1–"_s + QString::number(QuestionnaireSize::optionCount));
         }
 
         if (problems.isEmpty())
-            m_pupils.append(pupil);
+            m_pupils.append(std::move(pupil));
         else
             addRowError(record.line, problems);
     }

@@ -26,11 +26,6 @@ CsvReader::CsvReader(const QString &text, QChar delimiter)
 {
 }
 
-bool CsvReader::atEnd() const
-{
-    return m_position >= m_text.size();
-}
-
 bool CsvReader::skipLineBreak()
 {
     if (atEnd() || !isLineBreak(m_text.at(m_position)))

@@ -14,7 +14,10 @@ class CsvReader
 public:
     CsvReader(const QString &text, QChar delimiter);
 
-    bool atEnd() const;
+    bool atEnd() const
+    {
+        return m_position >= m_text.size();
+    }
     CsvRecord next();
 
 private:

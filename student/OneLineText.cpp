@@ -24,7 +24,9 @@ QString OneLineText::from(const QString &text)
             line += u' ';
             break;
         default:
-            line += character;
+            // Any other control character (a bell, an escape, DEL, the C1
+            // controls) would go unseen into the saved text.
+            line += character.category() == QChar::Other_Control ? QChar(u' ') : character;
         }
     }
     return line;

@@ -9,6 +9,7 @@ class OneLineText
 {
 public:
     // Each line break (CR LF counting as one, and the Unicode line and
-    // paragraph separators) and each tab becomes one blank.
+    // paragraph separators), each tab and each other control character
+    // (C0, DEL, C1) becomes one blank.
     static QString from(const QString &text);
 };

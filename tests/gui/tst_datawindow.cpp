@@ -68,8 +68,8 @@ private slots:
     void settingsAreLoadedOnlyWhenFirstShown();
     void tabOrder();
     void finishedTextIsOffUntilChosenAndRememberedInItsOwnSection();
-    void breaksAndTabsBecomeBlanksAsTheyEnter_data();
-    void breaksAndTabsBecomeBlanksAsTheyEnter();
+    void breaksTabsAndControlsBecomeBlanksAsTheyEnter_data();
+    void breaksTabsAndControlsBecomeBlanksAsTheyEnter();
     void frameOffersNoMaximiseButton();
     void everyControlAsksForTheInstalledFamilyByName_data();
     void everyControlAsksForTheInstalledFamilyByName();
@@ -311,23 +311,33 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
     QVERIFY(again.memo()->toPlainText().contains(u" Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"_s));
 }
 
-void TestDataWindow::breaksAndTabsBecomeBlanksAsTheyEnter_data()
+void TestDataWindow::breaksTabsAndControlsBecomeBlanksAsTheyEnter_data()
 {
     QTest::addColumn<Entry>("entry");
-    QTest::newRow("an address pasted with Ctrl+V") << Entry::Pasted;
-    QTest::newRow("an address committed by an input method") << Entry::FromAnInputMethod;
-    QTest::newRow("an address read from a conf.ini edited by hand") << Entry::StoredInTheSettings;
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("oneLine");
+    const QString broken = u"п. Лесной,\r\nул. Мира,\tд. 4"_s;
+    const QString oneLine = u"п. Лесной, ул. Мира, д. 4"_s;
+    // The file's line ends part keys, so only a tab can be in a value.
+    const QString stored = u"п. Лесной, ул. Мира,\tд. 4"_s;
+    const QString controls = u"п. Лесной,\u0001 ул.\u0007Мира,\u001B[0m д.\u007F4"_s;
+    const QString controlsAsBlanks = u"п. Лесной,  ул. Мира, [0m д. 4"_s;
+    QTest::newRow("an address pasted with Ctrl+V") << Entry::Pasted << broken << oneLine;
+    QTest::newRow("an address committed by an input method") << Entry::FromAnInputMethod << broken << oneLine;
+    QTest::newRow("an address read from a conf.ini edited by hand") << Entry::StoredInTheSettings << stored << oneLine;
+    QTest::newRow("a bell, an escape and DEL pasted with Ctrl+V") << Entry::Pasted << controls << controlsAsBlanks;
+    QTest::newRow("a bell, an escape and DEL read from conf.ini")
+        << Entry::StoredInTheSettings << controls << controlsAsBlanks;
 }
 
-void TestDataWindow::breaksAndTabsBecomeBlanksAsTheyEnter()
+void TestDataWindow::breaksTabsAndControlsBecomeBlanksAsTheyEnter()
 {
     QFETCH(Entry, entry);
-    const QString address = u"п. Лесной,\r\nул. Мира,\tд. 4"_s;
-    const QString oneLine = u"п. Лесной, ул. Мира, д. 4"_s;
+    QFETCH(QString, address);
+    QFETCH(QString, oneLine);
     if (entry == Entry::StoredInTheSettings) {
-        // The file's line ends part keys, so only a tab can be in a value.
         QHash<QString, QString> stored;
-        stored.insert(u"Edit7Text"_s, u"п. Лесной, ул. Мира,\tд. 4"_s);
+        stored.insert(u"Edit7Text"_s, address);
         QVERIFY(SettingsFile().write(stored));
     }
     StelmarWindows windows;

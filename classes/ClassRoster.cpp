@@ -170,8 +170,10 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     if (!m_file || index < 0 || index >= pupils().size())
         return Result::failure(u"Нет открытого класса с этим учеником"_s);
     const ClassPupil pupil = pupils().at(index);
-    const QString failed = u"Ответы ученика "_s + fullName(pupil.record) + u" не записаны в файл класса "_s
-        + shownPath(m_path) + u": "_s;
+    // The name stays as the file has it: no case to decline it into.
+    const QString failed = u"Ответы не записаны в файл класса "_s + shownPath(m_path) + u".\n"_s
+        + (pupil.record.sex == StudentRecord::Sex::Girl ? u"Ученица: "_s : u"Ученик: "_s) + fullName(pupil.record)
+        + u"\nПричина: "_s;
 
     QByteArray base;
     if (const Result read = readBytes(m_path, base); !read)
@@ -198,12 +200,12 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
                 if (!sameName(now.at(each).record, pupil.record))
                     continue;
                 if (target >= 0)
-                    return Result::failure(failed + u"в изменённом файле этот ученик записан не один раз"_s);
+                    return Result::failure(failed + u"в изменённом файле это имя записано не один раз"_s);
                 target = each;
             }
         }
         if (target < 0)
-            return Result::failure(failed + u"в изменённом файле нет этого ученика"_s);
+            return Result::failure(failed + u"в изменённом файле нет строки с этим именем"_s);
     }
     const int line = file.pupils().at(target).line;
 

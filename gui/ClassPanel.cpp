@@ -172,16 +172,17 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
 {
     if (!isOpen() || pupil < 0)
         return;
-    const QString name = fullName(m_roster.pupils().value(pupil).record);
+    const StudentRecord listed = m_roster.pupils().value(pupil).record;
+    const QString name =
+        (listed.sex == StudentRecord::Sex::Girl ? u"Ученица: "_s : u"Ученик: "_s) + VisibleText::escaped(fullName(listed));
     auto whenChanged = ClassRoster::WhenChanged::Refuse;
     if (m_roster.changedOnDisk()) {
         const auto answer = NamedMessageBox::show(
             &m_form, QMessageBox::Question, u"classChangedBox"_s,
             u"Файл класса "_s + shownPath(m_roster.path())
                 + u" изменён после того, как программа его прочитала (например, в электронной таблице).\n\n"
-                  u"Записать ответы ученика "_s
-                + VisibleText::escaped(name)
-                + u" в этот файл в его нынешнем виде? Другие изменения в нём сохранятся."_s,
+                  u"Записать ответы в этот файл в его нынешнем виде? Другие изменения в нём сохранятся.\n\n"_s
+                + name,
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             showPupils(pupil);

@@ -24,6 +24,8 @@ private slots:
     void twoPupilsInARowAreBothInTheFile();
     void aFileChangedOnDiskIsWrittenOnlyWhenAsked();
     void aChangedFileWithoutThePupilIsLeftAlone();
+    void aRefusalNamesThePupilInTheWordOfTheSex_data();
+    void aRefusalNamesThePupilInTheWordOfTheSex();
     void aFailedWriteChangesNothing();
     void completesThePupilFromTheDataWindow();
     void findsTheNextPupilNotDone();
@@ -268,8 +270,33 @@ void TestClassRoster::aChangedFileWithoutThePupilIsLeftAlone()
     const Result result = roster.record(0, used(roster, 0), Answers {}, u"a.doc"_s,
                                         ClassRoster::WhenChanged::WriteIntoCurrent);
     QVERIFY(!result);
-    QVERIFY(result.errorText().endsWith(u"в изменённом файле нет этого ученика"_s));
+    QVERIFY(result.errorText().endsWith(u"в изменённом файле нет строки с этим именем"_s));
     QCOMPARE(TestFiles::readAll(folder.path), edited);
+}
+
+void TestClassRoster::aRefusalNamesThePupilInTheWordOfTheSex_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("pupil");
+    QTest::newRow("a girl is «ученица»") << u"Иванова;Анна;Сергеевна;жен"_s << u"Ученица: Иванова Анна Сергеевна"_s;
+    QTest::newRow("a boy is «ученик»") << u"Смирнов;Пётр;Ильич;муж"_s << u"Ученик: Смирнов Пётр Ильич"_s;
+}
+
+void TestClassRoster::aRefusalNamesThePupilInTheWordOfTheSex()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, pupil);
+    ClassFolder folder;
+    const QString header = u"Surname;FirstName;Patronymic;Sex\n"_s;
+    QVERIFY(TestFiles::writeAll(folder.path, utf8(header + row + u'\n')));
+    ClassRoster roster = ClassRoster::open(folder.path);
+    QVERIFY(TestFiles::writeAll(folder.path, utf8(header + row + u"\nD;E;F;м\n"_s)));
+
+    const Result refused =
+        roster.record(0, used(roster, 0), Answers {}, u"a.doc"_s, ClassRoster::WhenChanged::Refuse);
+    QCOMPARE(refused.errorText(), u"Ответы не записаны в файл класса «"_s + QDir::toNativeSeparators(folder.path)
+                                      + u"».\n"_s + pupil
+                                      + u"\nПричина: файл изменён после того, как был прочитан"_s);
 }
 
 void TestClassRoster::aFailedWriteChangesNothing()

@@ -299,6 +299,9 @@ void TestClassWindow::aFileChangedMeanwhileIsWrittenOnlyWhenTheTeacherSaysSo()
     windows.answer(1);
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    // The question names the girl without a case of her name to get wrong.
+    QVERIFY2(answerer.messages().value(0).endsWith(u"\n\nУченица: Иванова Анна Сергеевна"_s),
+             qPrintable(answerer.messages().value(0)));
 
     const ClassFile now = ClassFile::parse(TestFiles::readAll(pathOf(u"class.csv"_s)),
                                            ClassFile::Columns::NamesAtLeast);

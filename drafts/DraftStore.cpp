@@ -18,6 +18,41 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Why the JSON reader stopped, for the teacher: Qt's own texts are English.
+QString jsonErrorText(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+    case QJsonParseError::UnterminatedArray:
+    case QJsonParseError::TerminationByNumber:
+        return u"файл обрывается на середине"_s;
+    case QJsonParseError::UnterminatedString:
+        return u"файл обрывается на середине текста в кавычках"_s;
+    case QJsonParseError::MissingNameSeparator:
+        return u"после имени поля нет двоеточия"_s;
+    case QJsonParseError::MissingValueSeparator:
+        return u"между полями нет запятой"_s;
+    case QJsonParseError::IllegalValue:
+    case QJsonParseError::MissingObject:
+        return u"в нём не данные черновика, а посторонний текст"_s;
+    case QJsonParseError::IllegalNumber:
+        return u"в нём испорчено число"_s;
+    case QJsonParseError::IllegalEscapeSequence:
+        return u"в нём испорчен знак после «\\»"_s;
+    case QJsonParseError::IllegalUTF8String:
+        return u"в нём текст не в кодировке UTF-8"_s;
+    case QJsonParseError::DeepNesting:
+        return u"в нём слишком много вложенных частей"_s;
+    case QJsonParseError::DocumentTooLarge:
+        return u"он слишком велик"_s;
+    case QJsonParseError::GarbageAtEnd:
+        return u"после конца черновика идёт посторонний текст"_s;
+    case QJsonParseError::NoError:
+        break;
+    }
+    return u"его нельзя прочитать"_s;
+}
+
 const QString formatName = u"stelmar-draft"_s;
 const QString keptFolderName = u"kept"_s;
 // Far beyond any characteristic; a larger file is not a draft.
@@ -159,10 +194,12 @@ QByteArray DraftStore::serialise(const Draft &draft)
 
 Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
 {
+    if (bytes.trimmed().isEmpty())
+        return Result::failure(u"повреждён: файл пуст"_s);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return Result::failure(u"повреждён: "_s + error.errorString() + u" (байт "_s
+        return Result::failure(u"повреждён: "_s + jsonErrorText(error.error) + u" (байт "_s
                                + QString::number(error.offset) + u")"_s);
     if (!document.isObject() || document.object().value(u"format"_s).toString() != formatName)
         return Result::failure(u"повреждён: это не черновик характеристики"_s);

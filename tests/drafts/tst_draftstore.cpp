@@ -25,6 +25,8 @@ private slots:
     void givesTheNewestFirst();
     void setsAsideWhatCannotBeTakenUp_data();
     void setsAsideWhatCannotBeTakenUp();
+    void damagedJsonIsDescribedInRussian_data();
+    void damagedJsonIsDescribedInRussian();
     void aFailedWriteKeepsTheLastDraft();
     void aPipeIsSetAsideUnread();
     void removesADraft();
@@ -175,6 +177,37 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp()
     const DraftStore::Scan again = store.scan();
     QCOMPARE(again.drafts.size(), 1);
     QVERIFY(again.setAside.isEmpty());
+}
+
+void TestDraftStore::damagedJsonIsDescribedInRussian_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("an empty file") << QByteArray() << u"повреждён: файл пуст"_s;
+    QTest::newRow("only blanks and line breaks") << " \r\n\n"_ba << u"повреждён: файл пуст"_s;
+    QTest::newRow("cut off after a value, as a full disk leaves it")
+        << "{\"format\": \"x\", \"version\": 1"_ba << u"повреждён: файл обрывается на середине"_s;
+    QTest::newRow("cut off inside a text") << "{\"format\": \"stel"_ba
+                                           << u"повреждён: файл обрывается на середине текста в кавычках"_s;
+    QTest::newRow("zeros where the disk lost the file") << QByteArray(64, '\0')
+                                                        << u"повреждён: в нём не данные черновика, а посторонний текст"_s;
+    QTest::newRow("a field without its colon")
+        << "{\"format\" \"x\"}"_ba << u"повреждён: после имени поля нет двоеточия"_s;
+    QTest::newRow("two drafts one after the other") << "{}{}"_ba
+                                                    << u"повреждён: после конца черновика идёт посторонний текст"_s;
+    QTest::newRow("bytes that are not UTF-8 in a text")
+        << "{\"format\": \"\xFF\xFE\"}"_ba << u"повреждён: в нём текст не в кодировке UTF-8"_s;
+}
+
+void TestDraftStore::damagedJsonIsDescribedInRussian()
+{
+    QFETCH(QByteArray, bytes);
+    Draft draft;
+    const Result parsed = DraftStore::parse(bytes, draft);
+    QFETCH(QString, reason);
+    // Where the reader stopped follows as a byte offset, Qt's to choose.
+    const QString text = parsed.errorText();
+    QVERIFY2(text == reason || text.startsWith(reason + u" (байт "_s), qPrintable(text));
 }
 
 void TestDraftStore::aFailedWriteKeepsTheLastDraft()

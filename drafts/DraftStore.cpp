@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -288,6 +289,19 @@ Result DraftStore::write(const QString &path, const Draft &draft) const
     return written;
 }
 
+std::shared_ptr<QLockFile> DraftStore::lock(const QString &path)
+{
+    // The first draft's lock comes before the folder that holds it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_shared<QLockFile>(path + u".lock"_s);
+    // A copy of the program may keep a questionnaire open for hours: only a
+    // holder that is no longer running makes a lock stale, never its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return {};
+    return lock;
+}
+
 void DraftStore::remove(const QString &path) const
 {
     QFile::remove(path);
@@ -300,6 +314,10 @@ DraftStore::Scan DraftStore::scan() const
                                                                | QDir::Hidden, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.filePath();
+        // Another copy of the program writes it: not this one's to offer or set aside.
+        std::shared_ptr<QLockFile> held = lock(path);
+        if (!held)
+            continue;
         if (!entry.isFile()) {
             // Never opened: a pipe or a device would hang or feed the reader forever.
             scan.setAside.append(setAside(path, {}, u"не обычный файл"_s));
@@ -317,7 +335,7 @@ DraftStore::Scan DraftStore::scan() const
         const Result parsed = bytes.size() > largestDraft ? Result::failure(u"повреждён: он больше 64 МБ"_s)
                                                           : parse(bytes, draft);
         if (parsed)
-            scan.drafts.append({path, draft});
+            scan.drafts.append({path, draft, held});
         else
             scan.setAside.append(setAside(path, bytes, parsed.errorText()));
     }

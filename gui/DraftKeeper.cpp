@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,9 +18,12 @@ DraftKeeper::DraftKeeper()
     connect(&m_typingPause, &QTimer::timeout, this, &DraftKeeper::write);
 }
 
-DraftStore::Scan DraftKeeper::scan() const
+DraftStore::Scan DraftKeeper::scan()
 {
-    return m_store.scan();
+    const DraftStore::Scan scan = m_store.scan();
+    for (const DraftStore::Found &found : scan.drafts)
+        m_locks.insert(found.path, found.lock);
+    return scan;
 }
 
 void DraftKeeper::refuse(const QString &path)
@@ -35,6 +39,8 @@ void DraftKeeper::watch(TForm2 &form, const QString &classPath, int classLine, c
     m_classLine = classLine;
     m_written = !path.isEmpty();
     m_path = m_written ? path : m_store.newDraftPath();
+    if (!m_locks.contains(m_path))
+        m_locks.insert(m_path, DraftStore::lock(m_path));
     auto *memo = form.findChild<QPlainTextEdit *>(u"Memo1"_s);
     auto *options = form.findChild<QButtonGroup *>(u"optionGroup"_s);
     m_connections = {
@@ -51,20 +57,31 @@ void DraftKeeper::watch(TForm2 &form, const QString &classPath, int classLine, c
 void DraftKeeper::saved()
 {
     const QString path = m_written ? m_path : QString();
+    const QString watched = m_path;
     forget();
     if (!path.isEmpty())
         m_store.remove(path);
+    m_locks.remove(watched);
     for (const QString &refused : std::as_const(m_refused))
-        m_store.remove(refused);
+        remove(refused);
     m_refused.clear();
 }
 
 void DraftKeeper::discarded()
 {
     const QString path = m_written ? m_path : QString();
+    const QString watched = m_path;
     forget();
     if (!path.isEmpty())
         m_store.remove(path);
+    m_locks.remove(watched);
+}
+
+void DraftKeeper::remove(const QString &path)
+{
+    m_store.remove(path);
+    // The draft goes first, then its lock: no other copy finds it unlocked.
+    m_locks.remove(path);
 }
 
 QString DraftKeeper::currentPath() const
@@ -89,6 +106,8 @@ void DraftKeeper::write()
     draft.cursorPosition = memo->textCursor().position();
     draft.savedAt = QDateTime::currentDateTimeUtc();
 
+    // Without the lock (its folder unwritable) the draft is still written:
+    // losing it to a crash would be worse than a second copy offering it.
     const Result written = m_store.write(m_path, draft);
     if (written) {
         m_written = true;

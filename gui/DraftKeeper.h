@@ -2,6 +2,7 @@
 
 #include "drafts/DraftStore.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -23,7 +24,9 @@ public:
 
     DraftKeeper();
 
-    DraftStore::Scan scan() const;
+    // The drafts to offer; each stays locked against another copy of the
+    // program until it is saved, discarded or this program ends.
+    DraftStore::Scan scan();
     // A draft offered at start and not taken up: kept until the next save.
     void refuse(const QString &path);
     // Starts keeping the draft of form, in the file path when it was taken
@@ -39,6 +42,7 @@ public:
 private:
     void write();
     void forget();
+    void remove(const QString &path);
 
     DraftStore m_store;
     QPointer<TForm2> m_form;
@@ -48,6 +52,7 @@ private:
     QString m_classPath;
     int m_classLine = 0;
     QStringList m_refused;
+    QHash<QString, std::shared_ptr<QLockFile>> m_locks;
     // A failure is shown once, not after every key.
     bool m_failing = false;
     QList<QMetaObject::Connection> m_connections;

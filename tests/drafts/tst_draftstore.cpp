@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +30,8 @@ private slots:
     void setsAsideWhatCannotBeTakenUp();
     void damagedJsonIsDescribedInRussian_data();
     void damagedJsonIsDescribedInRussian();
+    void aDraftInUseByARunningCopyIsLeftAlone_data();
+    void aDraftInUseByARunningCopyIsLeftAlone();
     void aFailedWriteKeepsTheLastDraft();
     void aPipeIsSetAsideUnread();
     void removesADraft();
@@ -156,7 +161,7 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp()
     const QString path = folder.filePath(u"draft-bad.json"_s);
     QVERIFY(TestFiles::writeAll(path, bytes));
 
-    const DraftStore::Scan scan = store.scan();
+    DraftStore::Scan scan = store.scan();
     QCOMPARE(scan.drafts.size(), 1);
     QCOMPARE(scan.setAside.size(), 1);
     const QString message = scan.setAside.first();
@@ -173,7 +178,8 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp()
         QVERIFY(message.contains(QDir::toNativeSeparators(textPath)));
     }
 
-    // Set aside once: the next start finds only the good draft.
+    // Set aside once: the next start, after this copy ended, finds only the good draft.
+    scan = {};
     const DraftStore::Scan again = store.scan();
     QCOMPARE(again.drafts.size(), 1);
     QVERIFY(again.setAside.isEmpty());
@@ -208,6 +214,59 @@ void TestDraftStore::damagedJsonIsDescribedInRussian()
     // Where the reader stopped follows as a byte offset, Qt's to choose.
     const QString text = parsed.errorText();
     QVERIFY2(text == reason || text.startsWith(reason + u" (байт "_s), qPrintable(text));
+}
+
+void TestDraftStore::aDraftInUseByARunningCopyIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("holderRunning");
+    QTest::newRow("a draft another copy is writing is not offered") << false << true;
+    QTest::newRow("a damaged draft another copy holds is not set aside") << true << true;
+    QTest::newRow("the lock of a killed copy is taken over and its draft offered") << false << false;
+    QTest::newRow("the lock of a killed copy is taken over and its damaged draft set aside") << true << false;
+}
+
+void TestDraftStore::aDraftInUseByARunningCopyIsLeftAlone()
+{
+    QFETCH(bool, damaged);
+    QFETCH(bool, holderRunning);
+    QTemporaryDir folder;
+    const DraftStore store(folder.path());
+    const QString path = folder.filePath(u"draft-live.json"_s);
+    if (damaged)
+        QVERIFY(TestFiles::writeAll(path, "{\"format\""_ba));
+    else
+        QVERIFY(store.write(path, sampleDraft()));
+
+    std::shared_ptr<QLockFile> running;
+    if (holderRunning) {
+        // A lock of this running process stands for another running copy.
+        running = DraftStore::lock(path);
+        QVERIFY(running);
+        QVERIFY(!DraftStore::lock(path));
+    } else {
+        // The lock a killed copy leaves: the number of a process that is gone.
+        QProcess gone;
+        gone.start(u"sleep"_s, {u"30"_s});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        gone.kill();
+        QVERIFY(gone.waitForFinished());
+        QVERIFY(TestFiles::writeAll(
+            path + u".lock"_s, QByteArray::number(pid) + "\nstelmar\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    }
+
+    const DraftStore::Scan scan = store.scan();
+    const bool offered = !holderRunning && !damaged;
+    const bool setAside = !holderRunning && damaged;
+    QCOMPARE(scan.drafts.size(), offered ? 1 : 0);
+    QCOMPARE(scan.setAside.size(), setAside ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), !setAside);
+    if (offered) {
+        QVERIFY(scan.drafts.first().lock && scan.drafts.first().lock->isLocked());
+        // Held now by this copy: a further one is refused it.
+        QVERIFY(!DraftStore::lock(path));
+    }
 }
 
 void TestDraftStore::aFailedWriteKeepsTheLastDraft()

@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,7 @@ private slots:
     void aDraftFollowsEveryAnswerAndEveryPauseInTyping();
     void takingADraftUpPutsTheQuestionnaireBackWhereItWas_data();
     void takingADraftUpPutsTheQuestionnaireBackWhereItWas();
+    void aSecondCopyNeitherOffersNorTakesTheFirstCopysDraft();
     void refusingKeepsTheDraftUntilTheNextSave();
     void leavingWithoutSavingDropsTheDraft();
     void aDraftThatCannotBeTakenUpIsSetAsideWithAMessage();
@@ -39,14 +42,29 @@ private slots:
 
 private:
     QString pathOf(const QString &name) const;
+    // Walks a boy through one answer beside the one draft there is, and saves him.
+    void saveABoy(StelmarWindows &windows) const;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 namespace {
 
+// The drafts in the folder, newest first, read past their locks: the
+// program under test holds the lock of the draft it writes.
 QList<DraftStore::Found> drafts()
 {
-    return DraftStore().scan().drafts;
+    QList<DraftStore::Found> found;
+    const QFileInfoList entries =
+        QDir(DraftStore().folder()).entryInfoList({u"draft-*.json"_s}, QDir::Files, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        Draft draft;
+        if (DraftStore::parse(TestFiles::readAll(entry.filePath()), draft))
+            found.append({entry.filePath(), draft, nullptr});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const DraftStore::Found &one, const DraftStore::Found &other) {
+        return one.draft.savedAt > other.draft.savedAt;
+    });
+    return found;
 }
 
 // What the questionnaire window shows and where its text stands.
@@ -128,6 +146,18 @@ QString TestDraftWindow::pathOf(const QString &name) const
     return m_folder->filePath(name);
 }
 
+void TestDraftWindow::saveABoy(StelmarWindows &windows) const
+{
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
+    windows.answer(1);
+    QCOMPARE(drafts().size(), 2);
+    ModalAnswerer answerer;
+    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
+    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"boy.doc"_s)));
+    windows.click(windows.form2Button(u"Button3"_s));
+    QVERIFY(answerer.allAnswered());
+}
+
 void TestDraftWindow::aDraftFollowsEveryAnswerAndEveryPauseInTyping()
 {
     StelmarWindows windows;
@@ -170,21 +200,29 @@ void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    StelmarWindows interrupted;
-    interrupted.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
-    play(interrupted, before);
-    flushDraft(interrupted);
-    const QStringList atTheCut = screen(interrupted);
+    QStringList atTheCut;
+    QString draftPath;
+    {
+        StelmarWindows interrupted;
+        interrupted.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
+        play(interrupted, before);
+        flushDraft(interrupted);
+        atTheCut = screen(interrupted);
+        draftPath = drafts().first().path;
+    } // Gone as a killed copy goes: the draft stays, nothing holds it.
 
     StelmarWindows resumed;
     startAgain(resumed, QMessageBox::Yes);
     QVERIFY(resumed.form2().isVisible());
     QVERIFY(!resumed.form1.isVisible());
     QCOMPARE(screen(resumed), atTheCut);
-
-    play(interrupted, after);
     play(resumed, after);
-    QCOMPARE(screen(resumed), screen(interrupted));
+
+    // The same walk without the cut ends on the same screen.
+    StelmarWindows straight;
+    straight.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
+    play(straight, before + after);
+    QCOMPARE(screen(resumed), screen(straight));
 
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -192,7 +230,41 @@ void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
     resumed.click(resumed.form2Button(u"Button3"_s));
     QVERIFY(answerer.allAnswered());
     QCOMPARE(resumed.programEnded.count(), 1);
-    QVERIFY(drafts().isEmpty());
+    QVERIFY(!QFileInfo::exists(draftPath));
+}
+
+void TestDraftWindow::aSecondCopyNeitherOffersNorTakesTheFirstCopysDraft()
+{
+    auto first = std::make_unique<StelmarWindows>();
+    first->startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
+    first->answer(1);
+    QCOMPARE(drafts().size(), 1);
+    const QString firstDraft = drafts().first().path;
+
+    {
+        StelmarWindows second;
+        {
+            ModalAnswerer answerer;
+            second.program.start();
+            QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join(u' ')));
+        }
+        QVERIFY(second.form1.isVisible());
+        QVERIFY(!second.program.hasForm2());
+
+        // Its own questionnaire writes a draft of its own, and its save
+        // removes only that one.
+        saveABoy(second);
+        QCOMPARE(drafts().size(), 1);
+        QCOMPARE(drafts().first().path, firstDraft);
+        first->answer(2);
+        QCOMPARE(drafts().first().draft.questionnaire.answers[1], 2);
+    }
+
+    // Once the first copy is gone its draft is offered again.
+    first.reset();
+    StelmarWindows third;
+    startAgain(third, QMessageBox::Yes);
+    QVERIFY(third.form2().isVisible());
 }
 
 void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
@@ -208,14 +280,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
     QVERIFY(!next.program.hasForm2());
     QCOMPARE(drafts().size(), 1);
 
-    next.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
-    next.answer(1);
-    QCOMPARE(drafts().size(), 2);
-    ModalAnswerer answerer;
-    answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
-    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"boy.doc"_s)));
-    next.click(next.form2Button(u"Button3"_s));
-    QVERIFY(answerer.allAnswered());
+    saveABoy(next);
     QVERIFY(drafts().isEmpty());
 }
 

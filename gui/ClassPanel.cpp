@@ -3,6 +3,7 @@
 #include "common/VisibleText.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/TForm1.h"
+#include "questionnaire/SaveFolder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,11 +12,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The class dialog opens where the last class file was opened, as the save
+// dialog does where the last save went: a section of conf.ini of its own.
+SaveFolder classFolder()
+{
+    return SaveFolder(PreferencesFile(u"ClassDialog"_s));
+}
 
 // Beside the design's right edge: the list, and a margin on either side.
 constexpr int listLeftMargin = 8;
@@ -130,6 +137,8 @@ bool ClassPanel::open(const QString &path)
                                   + rowErrorList(roster));
     }
     m_roster = roster;
+    // Only a preference: a conf.ini that cannot take it costs no class.
+    classFolder().remember(path);
     m_form.setFixedSize(m_designSize.width() + listLeftMargin + listWidth + listLeftMargin, m_designSize.height());
     m_list->show();
     m_progress->show();
@@ -204,6 +213,7 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
 void ClassPanel::chooseClassFile()
 {
     QFileDialog *dialog = classDialog();
+    dialog->setDirectory(classFolder().start());
     if (dialog->exec() != QDialog::Accepted)
         return;
     const QString path = dialog->selectedFiles().value(0);
@@ -244,8 +254,7 @@ QFileDialog *ClassPanel::classDialog()
 {
     if (m_dialog)
         return m_dialog;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_dialog = new QFileDialog(&m_form, u"файл класса"_s, QDir(documents).exists() ? documents : QDir::homePath(),
+    m_dialog = new QFileDialog(&m_form, u"файл класса"_s, classFolder().start(),
                                u"файлы класса (*.csv *.txt);;все файлы (*)"_s);
     m_dialog->setObjectName(u"classDialog"_s);
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +43,8 @@ private slots:
     void closingStillEndsTheProgram();
     void aFileThatIsNotAClassIsRefused_data();
     void aFileThatIsNotAClassIsRefused();
+    void theClassDialogOpensWhereTheLastClassFileWas_data();
+    void theClassDialogOpensWhereTheLastClassFileWas();
 
 private:
     QString pathOf(const QString &name) const;
@@ -378,6 +383,49 @@ void TestClassWindow::aFileThatIsNotAClassIsRefused()
     QVERIFY2(answerer.messages().value(0).contains(reason), qPrintable(answerer.messages().value(0)));
     QCOMPARE(windows.form1.size(), QSize(635, 363));
     QCOMPARE(fieldTexts(windows), before);
+}
+
+void TestClassWindow::theClassDialogOpensWhereTheLastClassFileWas_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("folderRemoved");
+    QTest::newRow("with no class opened yet it opens in Documents") << false << false;
+    QTest::newRow("it opens in the folder of the class file opened last time") << true << false;
+    QTest::newRow("a remembered folder since removed gives Documents again") << true << true;
+}
+
+void TestClassWindow::theClassDialogOpensWhereTheLastClassFileWas()
+{
+    QFETCH(bool, opened);
+    QFETCH(bool, folderRemoved);
+    const QString folder = pathOf(u"7 а"_s);
+    QVERIFY(QDir().mkpath(folder));
+    if (opened) {
+        QVERIFY(TestFiles::writeAll(folder + u"/class.csv"_s, namesList));
+        StelmarWindows earlier;
+        earlier.form1.show();
+        openClass(earlier, folder + u"/class.csv"_s);
+        QVERIFY(earlier.form1.findChild<QListWidget *>()->isVisible());
+    }
+    if (folderRemoved)
+        QVERIFY(QDir(folder).removeRecursively());
+
+    StelmarWindows windows;
+    windows.form1.show();
+    QString shown;
+    ModalAnswerer answerer;
+    answerer.expect(u"classDialog"_s, [&shown](QWidget *modal) {
+        auto *dialog = static_cast<QFileDialog *>(modal);
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    windows.click(windows.form1Button(u"classButton"_s));
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = opened && !folderRemoved ? folder
+        : QDir(documents).exists()                    ? documents
+                                                      : QDir::homePath();
+    QCOMPARE(shown, QDir(expected).absolutePath());
 }
 
 QTEST_MAIN(TestClassWindow)

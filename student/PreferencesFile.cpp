@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
+#include "student/ExistingIniFile.h"
 #include "student/IniSyntax.h"
 
 #include <QDir>
@@ -169,21 +170,10 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
     if (m_section.compare(u"FORM1"_s, Qt::CaseInsensitive) == 0)
         return refused(u"раздел FORM1 принадлежит окну данных"_s);
 
-    // An existing file that cannot be read would lose everything else in it.
+    // An existing file that cannot be read whole would lose everything else in it.
     QByteArray bytes;
-    QFile existing(m_path);
-    if (existing.exists()) {
-        if (!QFileInfo(m_path).isFile())
-            return refused(u"на его месте не обычный файл"_s);
-        if (!existing.open(QIODevice::ReadOnly))
-            return refused(existing.errorString());
-        bytes = BoundedRead::upTo(existing, IniSyntax::largestFile);
-        if (existing.error() != QFileDevice::NoError)
-            return refused(existing.errorString());
-        if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
-            return refused(IniSyntax::tooLargeText());
-        existing.close();
-    }
+    if (const Result read = ExistingIniFile::read(m_path, bytes); !read)
+        return refused(read.errorText());
 
     const Encoding encoding = IniSyntax::detect(bytes);
     // Whatever went after half a UTF-16 code unit would change how the

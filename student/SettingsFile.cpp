@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "common/FileErrorText.h"
+#include "student/ExistingIniFile.h"
 #include "student/IniSyntax.h"
 
 #include <QDir>
@@ -245,20 +246,11 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
 
     if (const QString kind = AtomicFile::nonRegularKind(m_path, true); !kind.isEmpty())
         return refused(FileErrorText::notARegularFile(kind));
-    // An existing file that cannot be read would lose its other sections.
-    QString oldText;
-    QFile existing(m_path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return refused(u"его нельзя прочитать, а без этого пропали бы другие его разделы"_s);
-        const QByteArray bytes = BoundedRead::upTo(existing, IniSyntax::largestFile);
-        if (existing.error() != QFileDevice::NoError)
-            return refused(existing.errorString());
-        if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
-            return refused(IniSyntax::tooLargeText());
-        oldText = IniSyntax::decode(bytes);
-        existing.close();
-    }
+    // An existing file that cannot be read whole would lose its other sections.
+    QByteArray oldBytes;
+    if (const Result read = ExistingIniFile::read(m_path, oldBytes); !read)
+        return refused(read.errorText());
+    const QString oldText = IniSyntax::decode(oldBytes);
 
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))

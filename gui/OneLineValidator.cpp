@@ -14,11 +14,6 @@ void OneLineValidator::install(QLineEdit *edit)
     edit->setValidator(new OneLineValidator(edit));
 }
 
-void OneLineValidator::setText(QLineEdit *edit, const QString &text)
-{
-    edit->setText(OneLineText::from(text));
-}
-
 QValidator::State OneLineValidator::validate(QString &input, int &position) const
 {
     // A CR LF before the cursor becomes one blank: the cursor moves back one.

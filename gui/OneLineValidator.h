@@ -7,7 +7,8 @@ class QLineEdit;
 // Makes a one-line edit keep one line: a line break, a tab or another
 // control character typed, pasted or dropped into it becomes a blank as it
 // goes in, so the field shows what the characteristic and the settings file
-// will hold.
+// will hold. QLineEdit runs the validator on setText() too, so a text the
+// program brings (a class file, a draft) is held to the same rule.
 class OneLineValidator : public QValidator
 {
     Q_OBJECT
@@ -17,9 +18,6 @@ public:
 
     // Gives edit a validator of this kind.
     static void install(QLineEdit *edit);
-    // Sets a text the program brings (conf.ini, a class file) by the same
-    // rule: QLineEdit::setText() passes by the validator.
-    static void setText(QLineEdit *edit, const QString &text);
 
     State validate(QString &input, int &position) const override;
 };

@@ -4,6 +4,7 @@
 #include "gui/FocusMark.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/OneLineValidator.h"
+#include "student/OneLineText.h"
 #include "student/SettingsFile.h"
 #include "ui_TForm1.h"
 
@@ -84,7 +85,7 @@ void TForm1::ReadParams()
     const SettingsFile settings;
     const QHash<QString, QString> stored = settings.read();
     for (QLineEdit *edit : storedEdits())
-        OneLineValidator::setText(edit, stored.value(settingsKey(edit), edit->text()));
+        edit->setText(OneLineText::from(stored.value(settingsKey(edit), edit->text())));
     m_ui->finishedTextBox->setChecked(settings.readOptions().value(SettingsFile::finishedTextKey()) == u"1"_s);
 }
 
@@ -153,15 +154,15 @@ StudentRecord TForm1::fields() const
 
 void TForm1::showPupil(const StudentRecord &record)
 {
-    OneLineValidator::setText(m_ui->Edit1, record.School);
-    OneLineValidator::setText(m_ui->Edit2, record.Teacher);
-    OneLineValidator::setText(m_ui->Edit3, record.Director);
-    OneLineValidator::setText(m_ui->Edit5, record.Grade);
-    OneLineValidator::setText(m_ui->Edit6, record.BirthYear);
-    OneLineValidator::setText(m_ui->Edit7, record.Address);
-    OneLineValidator::setText(m_ui->Edit8, record.Surname);
-    OneLineValidator::setText(m_ui->Edit9, record.FirstName);
-    OneLineValidator::setText(m_ui->Edit10, record.Patronymic);
+    m_ui->Edit1->setText(record.School);
+    m_ui->Edit2->setText(record.Teacher);
+    m_ui->Edit3->setText(record.Director);
+    m_ui->Edit5->setText(record.Grade);
+    m_ui->Edit6->setText(record.BirthYear);
+    m_ui->Edit7->setText(record.Address);
+    m_ui->Edit8->setText(record.Surname);
+    m_ui->Edit9->setText(record.FirstName);
+    m_ui->Edit10->setText(record.Patronymic);
     (record.sex == StudentRecord::Sex::Girl ? m_ui->RadioButton2 : m_ui->RadioButton1)->setChecked(true);
 }
 

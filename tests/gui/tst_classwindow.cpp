@@ -226,6 +226,15 @@ void TestClassWindow::choosingAPupilFillsTheFields()
     pupilList(windows)->setCurrentRow(1);
     QCOMPARE(fieldTexts(windows).mid(4), (QStringList {u"2012"_s, QString(), u"Смирнов"_s, u"Пётр"_s,
                                                        u"Ильич"_s, u"муж"_s}));
+
+    // Control characters in the file's cells reach the fields as blanks,
+    // as they would if typed.
+    QVERIFY(TestFiles::writeAll(pathOf(u"controls.csv"_s),
+                                u"Surname;FirstName;Patronymic;Sex;Address\r\nПоп\u0007ова;Ве\u001Bра;Ива\u007Fновна;ж;"
+                                u"ул.\u0001Мира\r\n"_s.toUtf8()));
+    openClass(windows, pathOf(u"controls.csv"_s));
+    QCOMPARE(fieldTexts(windows).mid(5),
+             (QStringList{u"ул. Мира"_s, u"Поп ова"_s, u"Ве ра"_s, u"Ива новна"_s, u"жен"_s}));
 }
 
 void TestClassWindow::twoPupilsInARowAreWrittenIntoTheFile()

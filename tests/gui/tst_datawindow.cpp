@@ -5,6 +5,7 @@
 #include "TestSettingsHome.h"
 
 #include "gui/DesignFont.h"
+#include "student/IniSyntax.h"
 #include "student/SettingsFile.h"
 
 #include <QAbstractButton>
@@ -175,22 +176,30 @@ void TestDataWindow::forwardStoresTheTextsForTheNextRun()
 
 void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed_data()
 {
-    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a file where the settings folder should be") << false << u"не удалось создать папку "_s;
+    QTest::newRow("a file where the settings folder should be") << u"folder"_s << u"не удалось создать папку "_s;
     QTest::newRow("a named pipe for conf.ini, which neither the start nor the write waits on")
-        << true << u"это не обычный файл, а именованный канал"_s;
+        << u"pipe"_s << u"это не обычный файл, а именованный канал"_s;
+    QTest::newRow("a conf.ini over 1 MB, which is not written over") << u"large"_s << IniSyntax::tooLargeText();
 }
 
 void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
 {
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
     QFETCH(QString, reason);
+    const bool pipe = kind == u"pipe"_s;
     const QString folder = StelmarWindows::settingsFolder();
+    QByteArray large;
     if (pipe) {
         QVERIFY(QDir().mkpath(folder));
         if (!TestFiles::makePipe(SettingsFile::defaultPath()))
             QSKIP("this system has no named pipes");
+    } else if (kind == u"large"_s) {
+        large = "[FORM1]\r\nEdit1Text=Школа\r\n[Other]\r\nKept="_ba;
+        large.append(QByteArray(IniSyntax::largestFile, 'x'));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(TestFiles::writeAll(SettingsFile::defaultPath(), large));
     } else {
         // A file where the settings folder should be: conf.ini cannot be made.
         QVERIFY(TestFiles::writeAll(folder, QByteArray()));
@@ -208,7 +217,9 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form1.isVisible());
     QVERIFY(!windows.form2().isVisible());
-    QFile::remove(pipe ? SettingsFile::defaultPath() : folder);
+    if (!large.isEmpty())
+        QCOMPARE(TestFiles::readAll(SettingsFile::defaultPath()), large);
+    QFile::remove(kind == u"folder"_s ? folder : SettingsFile::defaultPath());
 }
 
 void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()

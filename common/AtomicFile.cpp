@@ -177,7 +177,8 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
     const QByteArray targetName = QFile::encodeName(target);
     mode_t mode = 0666;
     struct stat existing {};
-    if (::stat(targetName.constData(), &existing) == 0) {
+    const bool replacing = ::stat(targetName.constData(), &existing) == 0;
+    if (replacing) {
         // A file that may not be written is refused, even where the folder
         // would let it be replaced.
         if (::access(targetName.constData(), W_OK) != 0)
@@ -194,9 +195,14 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
     }
     int error = UnixFiles::writeAll(fd, bytes);
     // The umask narrows a new file as for any program; a replaced file keeps
-    // the rights it had.
-    if (error == 0 && mode != 0666 && ::fchmod(fd, mode) != 0)
-        error = errno;
+    // the rights it had, and its owner where this process may give it back
+    // (an administrator saving a teacher's file must not lock the teacher
+    // out). The owner first: a change of owner clears the set-id bits.
+    if (error == 0 && replacing) {
+        UnixFiles::keepOwner(fd, existing.st_uid, existing.st_gid);
+        if (::fchmod(fd, mode) != 0)
+            error = errno;
+    }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (error == 0 && temporary.isEmpty())
@@ -284,6 +290,12 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes)
 Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options options)
 {
     const QString target = finalPath(path);
+#ifdef Q_OS_UNIX
+    // A chain of links that never ends names no file: the rename would put
+    // one in place of the last link.
+    if (QFileInfo(target).isSymLink())
+        return systemFailure(ELOOP);
+#endif
     if (const QString kind = nonRegularKind(target, true); !kind.isEmpty()) {
         if (options.writeDevicesInPlace && isDevice(target))
             return writeInPlace(target, bytes, InPlace::Device);

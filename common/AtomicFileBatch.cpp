@@ -62,17 +62,17 @@ AtomicFileBatch::~AtomicFileBatch()
         ::close(m_folderHandle);
 }
 
-Result AtomicFileBatch::checkFinalName(const QByteArray &finalName, unsigned &mode) const
+Result AtomicFileBatch::checkFinalName(const QByteArray &finalName, Replaced &replaced) const
 {
     // lstat: a link is judged as a link, never by what it points at.
     struct stat existing {};
-    mode = 0666;
+    replaced = Replaced();
     if (m_existingKnown && !m_existing.contains(finalName)) {
         // Nothing of that name when the batch began.
     } else if (::fstatat(m_folderHandle, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(existing.st_mode))
             return Result::failure(FileErrorText::notARegularFile(UnixFiles::kindOf(existing.st_mode)));
-        mode = existing.st_mode & 07777;
+        replaced = {true, unsigned(existing.st_mode & 07777), unsigned(existing.st_uid), unsigned(existing.st_gid)};
     } else if (errno != ENOENT) {
         return systemFailure(errno);
     }
@@ -86,17 +86,21 @@ QByteArray AtomicFileBatch::nextTemporaryName() const
     return m_temporaryPrefix + QByteArray::number(m_counter.fetch_add(1) + 1) + ".tmp";
 }
 
-int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, unsigned mode) const
+int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
+                                    const Replaced &replaced) const
 {
     const int fd = ::openat(m_folderHandle, temporaryName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(replaced.mode));
     if (fd < 0)
         return errno;
     int error = UnixFiles::writeAll(fd, bytes);
     // The umask narrows a new file as it does for any program; a replaced
-    // file keeps the rights it had.
-    if (error == 0 && mode != 0666 && ::fchmod(fd, mode_t(mode)) != 0)
-        error = errno;
+    // file keeps the rights and, as far as may be, the owner it had.
+    if (error == 0 && replaced.exists) {
+        UnixFiles::keepOwner(fd, uid_t(replaced.owner), gid_t(replaced.group));
+        if (::fchmod(fd, mode_t(replaced.mode)) != 0)
+            error = errno;
+    }
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error != 0)
@@ -109,11 +113,11 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     if (m_folderHandle < 0)
         return systemFailure(m_folderError);
     const QByteArray finalName = QFile::encodeName(fileName);
-    unsigned mode = 0666;
-    if (const Result checked = checkFinalName(finalName, mode); !checked)
+    Replaced replaced;
+    if (const Result checked = checkFinalName(finalName, replaced); !checked)
         return checked;
     const QByteArray temporaryName = nextTemporaryName();
-    if (const int error = writeTemporary(temporaryName, bytes, mode))
+    if (const int error = writeTemporary(temporaryName, bytes, replaced))
         return systemFailure(error);
     m_pending.append({ temporaryName, finalName });
     return Result::success();
@@ -125,7 +129,7 @@ AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
     if (m_folderHandle < 0)
         return file;
     file.temporaryName = nextTemporaryName();
-    file.error = writeTemporary(file.temporaryName, bytes, 0666);
+    file.error = writeTemporary(file.temporaryName, bytes, Replaced());
     if (file.error != 0)
         file.temporaryName.clear();
     return file;
@@ -141,18 +145,26 @@ Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
     if (m_folderHandle < 0)
         return systemFailure(m_folderError);
     const QByteArray finalName = QFile::encodeName(fileName);
-    unsigned mode = 0666;
-    if (const Result checked = checkFinalName(finalName, mode); !checked) {
+    Replaced replaced;
+    if (const Result checked = checkFinalName(finalName, replaced); !checked) {
         discard();
         return checked;
     }
     if (file.error != 0)
         return systemFailure(file.error);
-    // A replaced file keeps the rights it had.
-    if (mode != 0666 && ::fchmodat(m_folderHandle, file.temporaryName.constData(), mode_t(mode), 0) != 0) {
-        const int error = errno;
-        discard();
-        return systemFailure(error);
+    // A replaced file keeps the rights and, as far as may be, the owner it had.
+    if (replaced.exists) {
+        const int fd = ::openat(m_folderHandle, file.temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            UnixFiles::keepOwner(fd, uid_t(replaced.owner), gid_t(replaced.group));
+        // The rights after the owner: a change of owner clears the set-id bits.
+        const int error = fd < 0 || ::fchmod(fd, mode_t(replaced.mode)) != 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (error != 0) {
+            discard();
+            return systemFailure(error);
+        }
     }
     m_pending.append({ file.temporaryName, finalName });
     return Result::success();

@@ -63,9 +63,18 @@ private:
         QByteArray finalName;
     };
 
-    // Whether the final name may take a file, and the rights it is to have.
-    Result checkFinalName(const QByteArray &finalName, unsigned &mode) const;
-    int writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, unsigned mode) const;
+    // The file a final name holds, which the new one is to resemble.
+    struct Replaced
+    {
+        bool exists = false;
+        unsigned mode = 0666;
+        unsigned owner = 0;
+        unsigned group = 0;
+    };
+
+    // Whether the final name may take a file, and what it replaces.
+    Result checkFinalName(const QByteArray &finalName, Replaced &replaced) const;
+    int writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, const Replaced &replaced) const;
     QByteArray nextTemporaryName() const;
 
     QString m_folder;

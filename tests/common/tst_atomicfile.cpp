@@ -1,0 +1,228 @@
+#include "common/AtomicFile.h"
+#include "common/AtomicFileBatch.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// The rights, the owner and the group of the file at path.
+struct Status
+{
+    unsigned mode = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+    bool operator==(const Status &) const = default;
+};
+
+Status statusOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {unsigned(status.st_mode & 07777), unsigned(status.st_uid), unsigned(status.st_gid)};
+}
+
+char *toString(const Status &status)
+{
+    return QTest::toString(
+        u"mode %1 owner %2 group %3"_s.arg(status.mode, 4, 8, QChar(u'0')).arg(status.owner).arg(status.group));
+}
+
+// The umask of a test, put back when it ends.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask)
+        : m_previous(::umask(mask))
+    {
+    }
+    ~Umask()
+    {
+        ::umask(m_previous);
+    }
+
+private:
+    mode_t m_previous;
+};
+#endif
+
+// The ways a whole file is written: alone, or in a batch of files.
+enum class Writer { Single, BatchAdd, BatchAdopt };
+
+Result writeWith(Writer writer, const QString &path, const QByteArray &bytes)
+{
+    if (writer == Writer::Single)
+        return AtomicFile::write(path, bytes);
+    const QFileInfo info(path);
+    AtomicFileBatch batch(info.absolutePath());
+    const Result added = writer == Writer::BatchAdd ? batch.add(info.fileName(), bytes)
+                                                    : batch.adopt(info.fileName(), batch.written(bytes));
+    if (!added)
+        return added;
+    return batch.commit().value(0, Result::failure(u"no outcome"_s));
+}
+
+void addWriterColumn()
+{
+    QTest::addColumn<Writer>("writer");
+}
+
+} // namespace
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks_data();
+    void aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks();
+    void aFileOfAnotherUserKeepsItsOwner_data();
+    void aFileOfAnotherUserKeepsItsOwner();
+    void linksAreFollowedAndStayLinks_data();
+    void linksAreFollowedAndStayLinks();
+    void aLoopOfLinksIsRefusedAndLeft();
+};
+
+void TestAtomicFile::aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks_data()
+{
+    addWriterColumn();
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("oldMode"); // -1: no file there before
+    QTest::addColumn<int>("expectedMode");
+    const QList<std::pair<const char *, Writer>> writers{
+        {"alone", Writer::Single}, {"added to a batch", Writer::BatchAdd}, {"adopted by a batch", Writer::BatchAdopt}};
+    for (const auto &[name, writer] : writers) {
+        QTest::addRow("%s: a file open to all stays open to all under umask 022", name)
+            << writer << 022 << 0666 << 0666;
+        QTest::addRow("%s: a private file stays private under umask 022", name) << writer << 022 << 0600 << 0600;
+        QTest::addRow("%s: a shared file stays shared under umask 077", name) << writer << 077 << 0644 << 0644;
+        QTest::addRow("%s: a new file gets what umask 022 leaves", name) << writer << 022 << -1 << 0644;
+        QTest::addRow("%s: a new file gets what umask 077 leaves", name) << writer << 077 << -1 << 0600;
+    }
+}
+
+void TestAtomicFile::aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("rights bits are Unix's");
+#else
+    QFETCH(Writer, writer);
+    QFETCH(int, umask);
+    QFETCH(int, oldMode);
+    QFETCH(int, expectedMode);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"Иванов.doc"_s);
+    if (oldMode >= 0) {
+        QVERIFY(TestFiles::writeAll(path, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    const Umask mask{mode_t(umask)};
+    QCOMPARE(writeWith(writer, path, "new"), Result::success());
+    QCOMPARE(TestFiles::readAll(path), QByteArray("new"));
+    QCOMPARE(statusOf(path).mode, unsigned(expectedMode));
+#endif
+}
+
+void TestAtomicFile::aFileOfAnotherUserKeepsItsOwner_data()
+{
+    addWriterColumn();
+    QTest::newRow("written alone") << Writer::Single;
+    QTest::newRow("added to a batch") << Writer::BatchAdd;
+    QTest::newRow("adopted by a batch") << Writer::BatchAdopt;
+}
+
+void TestAtomicFile::aFileOfAnotherUserKeepsItsOwner()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("owners are Unix's here");
+#else
+    if (!TestFiles::runningAsRoot())
+        QSKIP("only an administrator writes other users' files and may give them back");
+    QFETCH(Writer, writer);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"Иванов.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, "old"));
+    // A teacher's file that only the teacher may read: an administrator's
+    // save must not take it away.
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    const Status before = statusOf(path);
+    QCOMPARE(writeWith(writer, path, "new"), Result::success());
+    QCOMPARE(TestFiles::readAll(path), QByteArray("new"));
+    QCOMPARE(statusOf(path), before);
+#endif
+}
+
+void TestAtomicFile::linksAreFollowedAndStayLinks_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("a link to a file: the link stays, its file gets the new text") << true << false;
+    QTest::newRow("a relative link to another folder: the file there gets the new text") << true << true;
+    QTest::newRow("a dangling link: the file it names is made, the link stays") << false << false;
+}
+
+void TestAtomicFile::linksAreFollowedAndStayLinks()
+{
+    QFETCH(bool, targetExists);
+    QFETCH(bool, relative);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(u"elsewhere"_s));
+    const QString target = folder.filePath(u"elsewhere/Иванов.doc"_s);
+    if (targetExists)
+        QVERIFY(TestFiles::writeAll(target, "old"));
+    const QString link = folder.filePath(u"Иванов.doc"_s);
+    QVERIFY(QFile::link(relative ? u"elsewhere/Иванов.doc"_s : target, link));
+
+    QCOMPARE(AtomicFile::write(link, "new"), Result::success());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(TestFiles::readAll(target), QByteArray("new"));
+    // Nothing else beside either.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({u"elsewhere"_s, u"Иванов.doc"_s}));
+    QCOMPARE(QDir(folder.filePath(u"elsewhere"_s))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({u"Иванов.doc"_s}));
+}
+
+void TestAtomicFile::aLoopOfLinksIsRefusedAndLeft()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("links that name each other are made on Unix here");
+#else
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(u"Иванов.doc"_s);
+    const QString second = folder.filePath(u"Петров.doc"_s);
+    QVERIFY(QFile::link(second, first));
+    QVERIFY(QFile::link(first, second));
+    const Result written = AtomicFile::write(first, "new");
+    QVERIFY(!written);
+    QVERIFY(!written.errorText().isEmpty());
+    QVERIFY(QFileInfo(first).isSymLink());
+    QVERIFY(QFileInfo(second).isSymLink());
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"

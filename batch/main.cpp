@@ -22,6 +22,14 @@
 #include <windows.h>
 #endif
 
+#ifdef Q_OS_UNIX
+#include "common/AtomicFileBatch.h"
+
+#include <atomic>
+#include <csignal>
+#include <sys/types.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -136,6 +144,36 @@ bool needsDocuments(const Arguments &arguments)
     return !arguments.help && (arguments.format != DocumentFormat::Text || arguments.classPdf);
 }
 
+#ifdef Q_OS_UNIX
+// The printed formats' program while it runs for this one.
+std::atomic<pid_t> documentsProcess{0};
+
+// Ctrl+C, a terminal closed or a kill: the run ends as the signal says,
+// but without the temporary files of the pupils not yet in place, and with
+// the printed formats' program stopped too.
+void stopRun(int signalNumber)
+{
+    if (const pid_t child = documentsProcess.load(); child > 0)
+        ::kill(child, signalNumber);
+    AtomicFileBatch::removeTemporariesBeforeExit();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void handleSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = stopRun;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
+    // A file size limit is a write error to report, not an end without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+#endif
+
 #ifndef STELMAR_BATCH_DOCUMENTS
 // The program that lays out the printed formats: beside this one in the
 // build tree (and on Windows), in its own folder once installed.
@@ -170,7 +208,14 @@ int runDocumentsProgram(QTextStream &err)
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start(program, QCoreApplication::arguments().mid(1));
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+#ifdef Q_OS_UNIX
+    documentsProcess.store(pid_t(process.processId()));
+#endif
+    const bool finished = process.waitForFinished(-1);
+#ifdef Q_OS_UNIX
+    documentsProcess.store(0);
+#endif
+    if (!finished || process.exitStatus() != QProcess::NormalExit) {
         err << u"cannot write PDF or OpenDocument: "_s << process.errorString() << u'\n';
         return int(BatchRunner::Status::Failed);
     }
@@ -193,6 +238,9 @@ int main(int argc, char *argv[])
     // Plain text needs no more than Qt Core and so runs anywhere; the page
     // layout of PDF and OpenDocument needs fonts, which Qt Gui gives on its
     // offscreen platform, without a display.
+#ifdef Q_OS_UNIX
+    handleSignals();
+#endif
     const std::optional<Arguments> early = parse(rawArguments(argc, argv));
     std::unique_ptr<QCoreApplication> application;
 #ifdef STELMAR_BATCH_DOCUMENTS

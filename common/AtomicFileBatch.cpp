@@ -9,7 +9,10 @@
 #include <QFile>
 
 #ifdef Q_OS_LINUX
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +29,15 @@ Result systemFailure(int systemError)
 {
     return Result::failure(FileErrorText::reason(systemError));
 }
+
+// The batches alive in the process, for a signal handler to find; a few at
+// most at once.
+constexpr int liveBatchesAtMost = 8;
+std::atomic<AtomicFileBatch *> liveBatches[liveBatchesAtMost];
+// Set once the process is being stopped: no temporary file is begun then.
+std::atomic<bool> stopping{false};
+// The temporary files being created at this moment, on any thread.
+std::atomic<int> creating{0};
 
 } // namespace
 
@@ -52,10 +64,19 @@ AtomicFileBatch::AtomicFileBatch(const QString &folder)
     while (const dirent *entry = ::readdir(entries))
         m_existing.insert(QByteArray(entry->d_name));
     ::closedir(entries);
+    for (std::atomic<AtomicFileBatch *> &slot : liveBatches) {
+        AtomicFileBatch *none = nullptr;
+        if (slot.compare_exchange_strong(none, this))
+            break;
+    }
 }
 
 AtomicFileBatch::~AtomicFileBatch()
 {
+    for (std::atomic<AtomicFileBatch *> &slot : liveBatches) {
+        AtomicFileBatch *self = this;
+        slot.compare_exchange_strong(self, nullptr);
+    }
     for (const Pending &pending : std::as_const(m_pending))
         ::unlinkat(m_folderHandle, pending.temporaryName.constData(), 0);
     if (m_folderHandle >= 0)
@@ -89,10 +110,17 @@ QByteArray AtomicFileBatch::nextTemporaryName() const
 int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
                                     const Replaced &replaced) const
 {
-    const int fd = ::openat(m_folderHandle, temporaryName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(replaced.mode));
+    // Counted while it is made, so that a process being stopped waits for
+    // it before removing the temporary files.
+    creating.fetch_add(1);
+    const int fd = stopping.load()
+        ? -1
+        : ::openat(m_folderHandle, temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   mode_t(replaced.mode));
+    const int openError = fd < 0 && !stopping.load() ? errno : EINTR;
+    creating.fetch_sub(1);
     if (fd < 0)
-        return errno;
+        return openError;
     int error = UnixFiles::writeAll(fd, bytes);
     // The umask narrows a new file as it does for any program; a replaced
     // file keeps the rights and, as far as may be, the owner it had.
@@ -218,6 +246,40 @@ int AtomicFileBatch::syncFileSystem(int folderHandle)
     return ::syncfs(folderHandle) == 0 ? 0 : errno;
 }
 
+void AtomicFileBatch::removeTemporariesBeforeExit()
+{
+    const int savedErrno = errno;
+    stopping.store(true);
+    // A file being created on another thread now is waited for, a moment
+    // at most: the signal may have come on that very thread.
+    const timespec moment{0, 1000000};
+    for (int wait = 0; wait < 200 && creating.load() != 0; ++wait)
+        ::nanosleep(&moment, nullptr);
+    for (std::atomic<AtomicFileBatch *> &slot : liveBatches) {
+        const AtomicFileBatch *batch = slot.load();
+        if (!batch || batch->m_folderHandle < 0)
+            continue;
+        // Every name the batch gave out; those already renamed or removed
+        // are simply not there any more.
+        char name[256];
+        const qsizetype prefixLength = std::min<qsizetype>(batch->m_temporaryPrefix.size(), 200);
+        std::memcpy(name, batch->m_temporaryPrefix.constData(), std::size_t(prefixLength));
+        const int count = batch->m_counter.load();
+        for (int number = 1; number <= count; ++number) {
+            char digits[16];
+            int length = 0;
+            for (int rest = number; rest > 0; rest /= 10)
+                digits[length++] = char('0' + rest % 10);
+            qsizetype at = prefixLength;
+            while (length > 0)
+                name[at++] = digits[--length];
+            std::memcpy(name + at, ".tmp", 5);
+            ::unlinkat(batch->m_folderHandle, name, 0);
+        }
+    }
+    errno = savedErrno;
+}
+
 int AtomicFileBatch::syncFile(int fileHandle, const QString &fileName)
 {
     Q_UNUSED(fileName);
@@ -260,6 +322,9 @@ QList<Result> AtomicFileBatch::commit()
 {
     return std::exchange(m_written, {});
 }
+
+// Each file is in place as soon as it is added: nothing to remove.
+void AtomicFileBatch::removeTemporariesBeforeExit() { }
 
 // Each file was synced as it was written.
 int AtomicFileBatch::syncFileSystem(int folderHandle)

@@ -50,6 +50,12 @@ public:
     // and only those it finds damaged fail.
     QList<Result> commit();
 
+    // Removes the temporary files of every batch not committed, for a
+    // process that is being stopped by a signal: it calls only what a
+    // signal handler may, and no batch starts a new temporary file once it
+    // was called.
+    static void removeTemporariesBeforeExit();
+
 protected:
     // The two syncs of commit(), as the system does them: 0 or the error
     // code. A test puts a failing disk in their place.

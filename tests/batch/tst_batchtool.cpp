@@ -6,11 +6,17 @@
 #include "TestFiles.h"
 #include "WriteFault.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +37,11 @@ ToolRun runTool(const QStringList &arguments,
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+#ifdef Q_OS_UNIX
+    // As a shell starts it: a file size limit the test set ignores its
+    // signal here, which the tool is to ignore by itself.
+    process.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
+#endif
     process.start(QStringLiteral(STELMAR_BATCH_TOOL), arguments);
     ToolRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -142,6 +153,8 @@ private slots:
     void badRowsAreSkipped();
     void equalNamesGetASuffix();
     void aLargeClassIsWrittenInTheOrderOfItsRows();
+    void aStoppedRunLeavesNoTemporaryFile_data();
+    void aStoppedRunLeavesNoTemporaryFile();
     void thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand();
     void safeNamesKeepTheFormatsExtension_data();
     void safeNamesKeepTheFormatsExtension();
@@ -287,6 +300,65 @@ void TestBatchTool::equalNamesGetASuffix()
     QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна (2).doc"_s), second.expectedFile());
     QCOMPARE(TestFiles::readAll(outDir + u"/ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc"_s), shouting.expectedFile());
     QCOMPARE(filesIn(outDir).size(), 3);
+}
+
+void TestBatchTool::aStoppedRunLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<int>("signalNumber");
+#ifdef Q_OS_UNIX
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("a kill") << int(SIGTERM);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+#endif
+}
+
+void TestBatchTool::aStoppedRunLeavesNoTemporaryFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("stopping by a signal is Unix's");
+#else
+    QFETCH(int, signalNumber);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QList<Pupil> sample = samplePupils();
+    QStringList rows;
+    while (rows.size() < 20000) {
+        for (const Pupil &each : sample)
+            rows += row(each);
+    }
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
+    const QString outDir = folder.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(outDir));
+    // A file of an earlier run: the stopped run leaves it whole, old or new.
+    const Pupil &first = sample.first();
+    const QString earlier = outDir + u'/' + first.record.Surname + u'_' + first.record.FirstName + u'_'
+        + first.record.Patronymic + u".doc"_s;
+    QVERIFY(TestFiles::writeAll(earlier, "an earlier characteristic"));
+
+    QProcess process;
+    // Its messages are not read here: they must not fill a pipe and hold it.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral(STELMAR_BATCH_TOOL), {classPath, outDir});
+    QVERIFY(process.waitForStarted());
+    // Read anew each time: a QDir keeps the list it read first.
+    const auto temporaries = [&] {
+        return QDir(outDir, u".stelmar-*"_s, QDir::Name, QDir::Files | QDir::Hidden | QDir::System).entryList();
+    };
+    QDeadlineTimer deadline(60000);
+    while (temporaries().isEmpty() && process.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(2);
+    if (process.state() != QProcess::Running)
+        QSKIP("the run ended before it could be stopped");
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(temporaries(), QStringList());
+    const QByteArray left = TestFiles::readAll(earlier);
+    QVERIFY2(left == "an earlier characteristic" || left == first.expectedFile(), left.left(80).constData());
+#endif
 }
 
 void TestBatchTool::thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand()

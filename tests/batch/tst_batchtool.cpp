@@ -305,10 +305,12 @@ void TestBatchTool::equalNamesGetASuffix()
 void TestBatchTool::aStoppedRunLeavesNoTemporaryFile_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("format");
 #ifdef Q_OS_UNIX
-    QTest::newRow("Ctrl+C") << int(SIGINT);
-    QTest::newRow("a kill") << int(SIGTERM);
-    QTest::newRow("the terminal closed") << int(SIGHUP);
+    QTest::newRow("Ctrl+C") << int(SIGINT) << u"txt"_s;
+    QTest::newRow("a kill") << int(SIGTERM) << u"txt"_s;
+    QTest::newRow("the terminal closed") << int(SIGHUP) << u"txt"_s;
+    QTest::newRow("a kill while the printed formats' program writes PDF: it stops too") << int(SIGTERM) << u"pdf"_s;
 #endif
 }
 
@@ -318,11 +320,12 @@ void TestBatchTool::aStoppedRunLeavesNoTemporaryFile()
     QSKIP("stopping by a signal is Unix's");
 #else
     QFETCH(int, signalNumber);
+    QFETCH(QString, format);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QList<Pupil> sample = samplePupils();
     QStringList rows;
-    while (rows.size() < 20000) {
+    while (rows.size() < (format == u"txt"_s ? 20000 : 1000)) {
         for (const Pupil &each : sample)
             rows += row(each);
     }
@@ -333,14 +336,14 @@ void TestBatchTool::aStoppedRunLeavesNoTemporaryFile()
     // A file of an earlier run: the stopped run leaves it whole, old or new.
     const Pupil &first = sample.first();
     const QString earlier = outDir + u'/' + first.record.Surname + u'_' + first.record.FirstName + u'_'
-        + first.record.Patronymic + u".doc"_s;
+        + first.record.Patronymic + u'.' + (format == u"txt"_s ? u"doc"_s : format);
     QVERIFY(TestFiles::writeAll(earlier, "an earlier characteristic"));
 
     QProcess process;
     // Its messages are not read here: they must not fill a pipe and hold it.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QStringLiteral(STELMAR_BATCH_TOOL), {classPath, outDir});
+    process.start(QStringLiteral(STELMAR_BATCH_TOOL), {u"--format"_s, format, classPath, outDir});
     QVERIFY(process.waitForStarted());
     // Read anew each time: a QDir keeps the list it read first.
     const auto temporaries = [&] {
@@ -356,8 +359,14 @@ void TestBatchTool::aStoppedRunLeavesNoTemporaryFile()
 
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(temporaries(), QStringList());
+    // Nothing goes on writing once the tool has ended.
+    QThread::msleep(500);
+    QCOMPARE(temporaries(), QStringList());
     const QByteArray left = TestFiles::readAll(earlier);
-    QVERIFY2(left == "an earlier characteristic" || left == first.expectedFile(), left.left(80).constData());
+    if (format == u"txt"_s)
+        QVERIFY2(left == "an earlier characteristic" || left == first.expectedFile(), left.left(80).constData());
+    else
+        QVERIFY(left == "an earlier characteristic" || left.startsWith("%PDF"));
 #endif
 }
 

@@ -135,6 +135,17 @@ QByteArray temporaryName(const QString &target)
 // system can, it has no name until it is whole, so that a process ended
 // halfway leaves nothing behind; else it gets a hidden name. temporary is
 // that name, or empty for a file without one.
+int openNamedTemporary(const QString &target, mode_t mode, QByteArray &temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporaryName(target);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 int openTemporary(const QString &target, mode_t mode, QByteArray &temporary)
 {
     temporary.clear();
@@ -143,13 +154,25 @@ int openTemporary(const QString &target, mode_t mode, QByteArray &temporary)
     if (const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); fd >= 0)
         return fd;
 #endif
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = temporaryName(target);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+    return openNamedTemporary(target, mode, temporary);
+}
+
+// The bytes in the temporary file, with the rights of the file it replaces
+// (and its owner where this process may give it back: an administrator
+// saving a teacher's file must not lock the teacher out), synced once; the
+// error code, or 0. The umask narrows a new file as for any program.
+int fillTemporary(int fd, const QByteArray &bytes, const struct stat *replaced)
+{
+    int error = UnixFiles::writeAll(fd, bytes);
+    // The owner first: a change of owner clears the set-id bits.
+    if (error == 0 && replaced) {
+        UnixFiles::keepOwner(fd, replaced->st_uid, replaced->st_gid);
+        if (::fchmod(fd, replaced->st_mode & 07777) != 0)
+            error = errno;
     }
-    return -1;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    return error;
 }
 
 // Gives the nameless file at fd a hidden name; the error code, or 0.
@@ -186,28 +209,28 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
         mode = existing.st_mode & 07777;
     }
     QByteArray temporary;
-    const int fd = openTemporary(target, mode, temporary);
+    int fd = openTemporary(target, mode, temporary);
     if (fd < 0) {
         const int error = errno;
         if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
             return writeInPlace(target, bytes, InPlace::RegularFile);
         return systemFailure(error);
     }
-    int error = UnixFiles::writeAll(fd, bytes);
-    // The umask narrows a new file as for any program; a replaced file keeps
-    // the rights it had, and its owner where this process may give it back
-    // (an administrator saving a teacher's file must not lock the teacher
-    // out). The owner first: a change of owner clears the set-id bits.
-    if (error == 0 && replacing) {
-        UnixFiles::keepOwner(fd, existing.st_uid, existing.st_gid);
-        if (::fchmod(fd, mode) != 0)
-            error = errno;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (error == 0 && temporary.isEmpty())
+    const struct stat *replaced = replacing ? &existing : nullptr;
+    int error = fillTemporary(fd, bytes, replaced);
+    if (error == 0 && temporary.isEmpty()) {
         error = nameTemporary(fd, target, temporary);
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        // Without /proc a nameless file cannot be given a name: the bytes
+        // go again into a named one.
+        if (error == ENOENT) {
+            ::close(fd);
+            fd = openNamedTemporary(target, mode, temporary);
+            error = fd < 0 ? errno : fillTemporary(fd, bytes, replaced);
+            if (fd < 0)
+                temporary.clear();
+        }
+    }
+    if (fd >= 0 && ::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0)
         error = errno;

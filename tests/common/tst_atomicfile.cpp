@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +99,7 @@ private slots:
     void linksAreFollowedAndStayLinks_data();
     void linksAreFollowedAndStayLinks();
     void aLoopOfLinksIsRefusedAndLeft();
+    void aFileIsReplacedWithoutProc();
 };
 
 void TestAtomicFile::aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks_data()
@@ -221,6 +224,46 @@ void TestAtomicFile::aLoopOfLinksIsRefusedAndLeft()
     QVERIFY(!written.errorText().isEmpty());
     QVERIFY(QFileInfo(first).isSymLink());
     QVERIFY(QFileInfo(second).isSymLink());
+#endif
+}
+
+void TestAtomicFile::aFileIsReplacedWithoutProc()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("/proc is Linux's");
+#else
+    // In the child: a system without /proc, where a nameless file cannot be
+    // named through it.
+    const QString childFolder = qEnvironmentVariable("STELMAR_TEST_FOLDER_WITHOUT_PROC");
+    if (!childFolder.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(u"/proc/self/fd"_s));
+        QCOMPARE(AtomicFile::write(childFolder + u"/Иванов.doc"_s, "new"), Result::success());
+        return;
+    }
+    const QString unshare = QStandardPaths::findExecutable(u"unshare"_s);
+    if (!TestFiles::runningAsRoot() || unshare.isEmpty())
+        QSKIP("only an administrator with unshare can hide /proc from a process");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"Иванов.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, "old"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"STELMAR_TEST_FOLDER_WITHOUT_PROC"_s, folder.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(unshare,
+                {u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                 u"umount -l /proc || exit 77; exec \"$0\" aFileIsReplacedWithoutProc"_s,
+                 QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForFinished(60000));
+    if (child.exitCode() == 77)
+        QSKIP("/proc cannot be hidden here");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(TestFiles::readAll(path), QByteArray("new"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({u"Иванов.doc"_s}));
 #endif
 }
 

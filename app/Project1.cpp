@@ -7,10 +7,19 @@
 #include <QLocale>
 #include <QTranslator>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Past a file size limit a save is an error to show, with the text
+    // still in the memo, not an end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     // No organisation name: the settings then live in ~/.config/stelmar/.
     QApplication::setApplicationName(u"stelmar"_s);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,9 +238,11 @@ void TestAtomicFile::aFileIsReplacedWithoutProc()
     // named through it.
     const QString childFolder = qEnvironmentVariable("STELMAR_TEST_FOLDER_WITHOUT_PROC");
     if (!childFolder.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(u"/proc/self/fd"_s));
-        QCOMPARE(AtomicFile::write(childFolder + u"/Иванов.doc"_s, "new"), Result::success());
-        return;
+        const bool hidden = !QFileInfo::exists(u"/proc/self/fd"_s);
+        const bool written = AtomicFile::write(childFolder + u"/Иванов.doc"_s, "new") == Result::success();
+        // Ended here, before exit: a sanitizer build's leak check at exit
+        // needs /proc, and cannot even read its options without it.
+        std::_Exit(hidden && written ? 0 : 1);
     }
     const QString unshare = QStandardPaths::findExecutable(u"unshare"_s);
     if (!TestFiles::runningAsRoot() || unshare.isEmpty())

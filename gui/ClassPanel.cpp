@@ -1,6 +1,7 @@
 #include "gui/ClassPanel.h"
 
 #include "common/VisibleText.h"
+#include "gui/FileDialogCompletion.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/TForm1.h"
 #include "questionnaire/SaveFolder.h"
@@ -260,5 +261,6 @@ QFileDialog *ClassPanel::classDialog()
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setFileMode(QFileDialog::ExistingFile);
     m_dialog->setOptions(QFileDialog::DontUseNativeDialog);
+    FileDialogCompletion::closeWithDialog(*m_dialog);
     return m_dialog;
 }

@@ -4,6 +4,7 @@
 #include "document/DocumentFile.h"
 #include "gui/CharacteristicPrinter.h"
 #include "gui/DesignFont.h"
+#include "gui/FileDialogCompletion.h"
 #include "gui/FocusMark.h"
 #include "gui/MemoChecks.h"
 #include "gui/MemoZoom.h"
@@ -283,6 +284,7 @@ QFileDialog *TForm2::saveDialog()
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setDefaultSuffix(QString());
     SaveFormatFilters::addTo(m_saveDialog);
+    FileDialogCompletion::closeWithDialog(*m_saveDialog);
     return m_saveDialog;
 }
 

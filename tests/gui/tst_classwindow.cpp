@@ -9,11 +9,14 @@
 #include "gui/ClassPanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -33,6 +36,7 @@ private slots:
     void init();
 
     void withoutAClassTheWindowIsAsDesigned();
+    void aNameTypedIntoTheDialogLeavesNoListOfMatchesBehind();
     void opensClassFilesOfEachKind_data();
     void opensClassFilesOfEachKind();
     void choosingAPupilFillsTheFields();
@@ -435,6 +439,36 @@ void TestClassWindow::theClassDialogOpensWhereTheLastClassFileWas()
         : QDir(documents).exists()                    ? documents
                                                       : QDir::homePath();
     QCOMPARE(shown, QDir(expected).absolutePath());
+}
+
+void TestClassWindow::aNameTypedIntoTheDialogLeavesNoListOfMatchesBehind()
+{
+    QVERIFY(TestFiles::writeAll(pathOf(u"class.csv"_s), namesList));
+    StelmarWindows windows;
+    windows.form1.show();
+    QPointer<QAbstractItemView> matches;
+    ModalAnswerer answerer;
+    answerer.expect(u"classDialog"_s, [this, &matches](QWidget *modal) {
+        static_cast<QFileDialog *>(modal)->setDirectory(m_folder->path());
+        auto *fileName = modal->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        fileName->setFocus();
+        QTest::keyClicks(fileName, u"cla"_s);
+        // The dialog's model reads the folder on a thread of its own; the
+        // list opens as it does when a teacher types on.
+        QCompleter *completer = fileName->completer();
+        QTRY_COMPARE(completer->completionCount(), 1);
+        completer->complete();
+        QVERIFY(completer->popup()->isVisible());
+        matches = completer->popup();
+        QTest::keyClicks(matches, u"ss.csv"_s);
+        QTest::keyClick(matches, Qt::Key_Return);
+    });
+    windows.click(windows.form1Button(u"classButton"_s));
+
+    QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(listed(windows).size(), 3);
+    QVERIFY(matches);
+    QVERIFY(!matches->isVisible());
 }
 
 QTEST_MAIN(TestClassWindow)

@@ -164,12 +164,8 @@ int openTemporary(const QString &target, mode_t mode, QByteArray &temporary)
 int fillTemporary(int fd, const QByteArray &bytes, const struct stat *replaced)
 {
     int error = UnixFiles::writeAll(fd, bytes);
-    // The owner first: a change of owner clears the set-id bits.
-    if (error == 0 && replaced) {
-        UnixFiles::keepOwner(fd, replaced->st_uid, replaced->st_gid);
-        if (::fchmod(fd, replaced->st_mode & 07777) != 0)
-            error = errno;
-    }
+    if (error == 0 && replaced)
+        error = UnixFiles::keepRights(fd, replaced->st_mode, replaced->st_uid, replaced->st_gid);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     return error;

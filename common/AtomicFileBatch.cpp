@@ -124,11 +124,8 @@ int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByte
     int error = UnixFiles::writeAll(fd, bytes);
     // The umask narrows a new file as it does for any program; a replaced
     // file keeps the rights and, as far as may be, the owner it had.
-    if (error == 0 && replaced.exists) {
-        UnixFiles::keepOwner(fd, uid_t(replaced.owner), gid_t(replaced.group));
-        if (::fchmod(fd, mode_t(replaced.mode)) != 0)
-            error = errno;
-    }
+    if (error == 0 && replaced.exists)
+        error = UnixFiles::keepRights(fd, mode_t(replaced.mode), uid_t(replaced.owner), gid_t(replaced.group));
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error != 0)
@@ -183,10 +180,9 @@ Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
     // A replaced file keeps the rights and, as far as may be, the owner it had.
     if (replaced.exists) {
         const int fd = ::openat(m_folderHandle, file.temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0)
-            UnixFiles::keepOwner(fd, uid_t(replaced.owner), gid_t(replaced.group));
-        // The rights after the owner: a change of owner clears the set-id bits.
-        const int error = fd < 0 || ::fchmod(fd, mode_t(replaced.mode)) != 0 ? errno : 0;
+        const int error = fd < 0
+            ? errno
+            : UnixFiles::keepRights(fd, mode_t(replaced.mode), uid_t(replaced.owner), gid_t(replaced.group));
         if (fd >= 0)
             ::close(fd);
         if (error != 0) {

@@ -25,15 +25,17 @@ int UnixFiles::writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-void UnixFiles::keepOwner(int fd, uid_t owner, gid_t group)
+int UnixFiles::keepRights(int fd, mode_t mode, uid_t owner, gid_t group)
 {
     struct stat made
     {
     };
-    if (::fstat(fd, &made) != 0 || (made.st_uid == owner && made.st_gid == group))
-        return;
-    if (::fchown(fd, owner, group) != 0 && made.st_gid != group)
-        (void)::fchown(fd, uid_t(-1), group);
+    if (::fstat(fd, &made) == 0 && (made.st_uid != owner || made.st_gid != group)) {
+        if (::fchown(fd, owner, group) != 0 && made.st_gid != group)
+            (void)::fchown(fd, uid_t(-1), group);
+    }
+    // The rights after the owner: a change of owner clears the set-id bits.
+    return ::fchmod(fd, mode & 07777) == 0 ? 0 : errno;
 }
 
 QString UnixFiles::kindOf(mode_t mode)

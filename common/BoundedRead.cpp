@@ -2,8 +2,10 @@
 
 #include <QIODevice>
 
-QByteArray BoundedRead::upTo(QIODevice &device, qint64 limit)
+QByteArray BoundedRead::upTo(QIODevice &device, qint64 limit, bool *readFailed)
 {
+    if (readFailed)
+        *readFailed = false;
     const qint64 wanted = limit + 1;
     QByteArray bytes;
     // A file says how large it is, so its bytes come in one read into one
@@ -20,6 +22,8 @@ QByteArray BoundedRead::upTo(QIODevice &device, qint64 limit)
         bytes.resize(before + qsizetype(room));
         const qint64 read = device.read(bytes.data() + before, room);
         bytes.resize(before + qsizetype(qMax<qint64>(0, read)));
+        if (read < 0 && readFailed)
+            *readFailed = true;
         if (read <= 0)
             break;
     }

@@ -11,7 +11,8 @@ class QIODevice;
 class BoundedRead
 {
 public:
-    static QByteArray upTo(QIODevice &device, qint64 limit);
+    // readFailed, when given, tells a read that failed from the end.
+    static QByteArray upTo(QIODevice &device, qint64 limit, bool *readFailed = nullptr);
     // Whether what upTo() returned stopped at the limit.
     static bool isPastLimit(const QByteArray &bytes, qint64 limit);
 };

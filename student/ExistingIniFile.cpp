@@ -1,5 +1,6 @@
 #include "student/ExistingIniFile.h"
 
+#include "common/BoundedRead.h"
 #include "student/IniSyntax.h"
 
 #include <QFile>
@@ -24,25 +25,16 @@ Result ExistingIniFile::read(const QString &path, QByteArray &bytes)
 
 Result ExistingIniFile::read(QIODevice &device, QByteArray &bytes)
 {
-    bytes.clear();
-    constexpr qint64 piece = 64 * 1024;
-    for (;;) {
-        const qsizetype before = bytes.size();
-        // One byte past the limit tells a file too large.
-        const qint64 wanted = qMin<qint64>(piece, IniSyntax::largestFile + 1 - before);
-        bytes.resize(before + qsizetype(wanted));
-        const qint64 got = device.read(bytes.data() + before, wanted);
-        bytes.resize(before + qsizetype(qMax<qint64>(0, got)));
-        if (got < 0) {
-            bytes.clear();
-            return Result::failure(u"его не удалось прочитать до конца (ошибка чтения), а без этого пропали бы "
-                                   u"другие его разделы"_s);
-        }
-        if (bytes.size() > IniSyntax::largestFile) {
-            bytes.clear();
-            return Result::failure(IniSyntax::tooLargeText());
-        }
-        if (got == 0)
-            return Result::success();
+    bool readFailed = false;
+    bytes = BoundedRead::upTo(device, IniSyntax::largestFile, &readFailed);
+    if (readFailed) {
+        bytes.clear();
+        return Result::failure(u"его не удалось прочитать до конца (ошибка чтения), а без этого пропали бы "
+                               u"другие его разделы"_s);
     }
+    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile)) {
+        bytes.clear();
+        return Result::failure(IniSyntax::tooLargeText());
+    }
+    return Result::success();
 }

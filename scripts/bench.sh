@@ -14,8 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_BENCH_BUILD_DIR:-$root/build-bench}
 
 bash "$root/scripts/install-deps.sh" run analyse
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSTELMAR_BUILD_BENCHMARKS=ON -DSTELMAR_BUILD_TESTS=OFF
+cd "$root"
+cmake --preset bench -B "$build_dir"
 cmake --build "$build_dir" --parallel
 
 results=$build_dir/bench-results

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds Stelmar into build/ (or $STELMAR_BUILD_DIR): the
-# targets named as arguments, or everything, the tests included.
+# targets named as arguments, or everything, the tests included. The settings
+# are those of the CMake preset $STELMAR_PRESET (default dev; CI uses ci, which
+# makes warnings errors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cd "$root"
+cmake --preset "${STELMAR_PRESET:-dev}" -B "$build_dir"
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")

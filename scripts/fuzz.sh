@@ -12,12 +12,8 @@ seconds=${STELMAR_FUZZ_SECONDS:-60}
 targets=(fuzz-settings-file fuzz-class-file fuzz-class-table fuzz-questionnaire fuzz-place-finder)
 
 bash "$root/scripts/install-deps.sh" run analyse
-instrumented="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSTELMAR_BUILD_FUZZERS=ON -DSTELMAR_BUILD_GUI=OFF -DSTELMAR_BUILD_TESTS=OFF \
-    -DSTELMAR_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_C_FLAGS="$instrumented" -DCMAKE_CXX_FLAGS="$instrumented" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cd "$root"
+cmake --preset fuzz -B "$build_dir"
 cmake --build "$build_dir" --parallel --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -8,11 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${STELMAR_ASAN_BUILD_DIR:-$root/build-asan}
 
 bash "$root/scripts/install-deps.sh" run test analyse
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSTELMAR_BUILD_BENCHMARKS=ON \
-    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cd "$root"
+cmake --preset asan -B "$build_dir"
 cmake --build "$build_dir" --parallel
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1

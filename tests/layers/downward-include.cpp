@@ -1,0 +1,3 @@
+// The same library reaching a layer below it compiles.
+#include "classes/ClassFile.h"
+#include "common/Result.h"

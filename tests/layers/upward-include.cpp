@@ -1,0 +1,3 @@
+// Planted on purpose: a class file library that includes the printed
+// document's header must not compile (see CMakeLists.txt beside this file).
+#include "document/DocumentFile.h"

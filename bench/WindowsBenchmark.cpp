@@ -8,8 +8,8 @@
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicFile.h"
 #include "gui/MemoTextBuffer.h"
-#include "gui/TForm1.h"
-#include "gui/TForm2.h"
+#include "gui/DataWindow.h"
+#include "gui/QuestionnaireWindow.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -35,7 +35,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 struct QuestionnaireWindow
 {
     StudentRecord record = BenchmarkPupils::record(0);
-    TForm2 window{record};
+    QuestionnaireWindow window{record};
     QPlainTextEdit *memo = nullptr;
 
     QuestionnaireWindow()
@@ -216,7 +216,7 @@ void showUntilPainted(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK_TEMPLATE(showUntilPainted, TForm1)->Name("showForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(showUntilPainted, DataWindow)->Name("showForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(showUntilPainted, QWidget)
     ->Name("showBareWindow")
     ->UseManualTime()

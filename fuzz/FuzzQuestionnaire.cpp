@@ -84,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             closed = characteristic.appendClosingLines(record);
             break;
         }
-        FuzzCheck::require(questionnaire.QuestionIndex() >= 1 && questionnaire.QuestionIndex() <= 33,
+        FuzzCheck::require(questionnaire.questionIndex() >= 1 && questionnaire.questionIndex() <= 33,
                            "the question index stays within 1 to 33",
-                           QString::number(questionnaire.QuestionIndex()));
+                           QString::number(questionnaire.questionIndex()));
         FuzzCheck::require(questionnaire.shownQuestion() >= 1 && questionnaire.shownQuestion() <= QuestionnaireSize::questionCount,
                            "a question of the catalogue is on screen");
-        FuzzCheck::require(questionnaire.QuestionIndex() == answered.size() + 1,
+        FuzzCheck::require(questionnaire.questionIndex() == answered.size() + 1,
                            "the question index counts the answers that stand");
         FuzzCheck::require(questionnaire.forwardEnabled() == (answered.size() < QuestionnaireSize::questionCount),
                            "forward is enabled until the last question is answered");

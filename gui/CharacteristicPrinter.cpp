@@ -21,18 +21,15 @@ const QRect buttonGeometry(370, 480, 75, 25);
 
 } // namespace
 
-CharacteristicPrinter::CharacteristicPrinter(QWidget *window)
+CharacteristicPrinter::CharacteristicPrinter(QWidget *window, const QPushButton *lookAlike)
     : QObject(window)
     , m_window(window)
     , m_button(new QPushButton(u"печать"_s, window))
 {
     m_button->setObjectName(u"printButton"_s);
     m_button->setGeometry(buttonGeometry);
-    // Looks like its neighbour "готово".
-    if (auto *done = window->findChild<QPushButton *>(u"Button3"_s)) {
-        m_button->setFont(done->font());
-        m_button->setPalette(done->palette());
-    }
+    m_button->setFont(lookAlike->font());
+    m_button->setPalette(lookAlike->palette());
     // Not a tab stop, so that Tab keeps visiting the designed controls in
     // their order; Ctrl+P is the keyboard's way.
     m_button->setFocusPolicy(Qt::ClickFocus);

@@ -17,8 +17,9 @@ class CharacteristicPrinter : public QObject
     Q_OBJECT
 
 public:
-    // Adds the button and the shortcut to window.
-    explicit CharacteristicPrinter(QWidget *window);
+    // Adds the button and the shortcut to window; the button looks like
+    // lookAlike, its neighbour.
+    CharacteristicPrinter(QWidget *window, const QPushButton *lookAlike);
 
     QPushButton *button() const;
 

@@ -3,7 +3,7 @@
 #include "common/VisibleText.h"
 #include "gui/FileDialogCompletion.h"
 #include "gui/NamedMessageBox.h"
-#include "gui/TForm1.h"
+#include "gui/DataWindow.h"
 #include "questionnaire/SaveFolder.h"
 
 #include <QDir>
@@ -64,14 +64,14 @@ QString rowErrorList(const ClassRoster &roster)
 
 } // namespace
 
-ClassPanel::ClassPanel(TForm1 &form)
+ClassPanel::ClassPanel(DataWindow &form)
     : QObject(&form)
     , m_form(form)
     , m_designSize(form.minimumSize())
 {
     // Between the sex buttons and "вперёд", where the design leaves room;
     // out of the Tab order, so that the designed order stays as it is.
-    const QWidget *forward = form.findChild<QWidget *>(u"Button1"_s);
+    const QWidget *forward = form.forwardButton();
     m_openButton = new QPushButton(u"класс…"_s, &form);
     m_openButton->setObjectName(u"classButton"_s);
     m_openButton->setFont(forward->font());
@@ -89,7 +89,7 @@ ClassPanel::ClassPanel(TForm1 &form)
     m_list->hide();
     connect(m_list, &QListWidget::currentRowChanged, this, &ClassPanel::showPupil);
 
-    const QWidget *sexLabel = form.findChild<QWidget *>(u"Label7"_s);
+    const QWidget *sexLabel = form.sexLabel();
     m_progress = new QLabel(&form);
     m_progress->setObjectName(u"classProgress"_s);
     m_progress->setFont(sexLabel->font());

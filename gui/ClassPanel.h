@@ -9,7 +9,7 @@ class QFileDialog;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TForm1;
+class DataWindow;
 
 // A class in the data window: the "класс…" button, and while a class is
 // open the list of its pupils beside the fields, which the window grows
@@ -20,7 +20,7 @@ class ClassPanel : public QObject
     Q_OBJECT
 
 public:
-    explicit ClassPanel(TForm1 &form);
+    explicit ClassPanel(DataWindow &form);
     ~ClassPanel() override;
 
     bool isOpen() const;
@@ -48,7 +48,7 @@ private:
     void showPupil(int row);
     QFileDialog *classDialog();
 
-    TForm1 &m_form;
+    DataWindow &m_form;
     ClassRoster m_roster;
     QSize m_designSize;
     QPushButton *m_openButton = nullptr;

@@ -2,7 +2,7 @@
 
 #include "gui/MemoTextBuffer.h"
 #include "gui/NamedMessageBox.h"
-#include "gui/TForm2.h"
+#include "gui/QuestionnaireWindow.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ void DraftKeeper::refuse(const QString &path)
     m_refused.append(path);
 }
 
-void DraftKeeper::watch(TForm2 &form, const QString &classPath, int classLine, const QString &path)
+void DraftKeeper::watch(QuestionnaireWindow &form, const QString &classPath, int classLine, const QString &path)
 {
     forget();
     m_form = &form;
@@ -41,10 +41,10 @@ void DraftKeeper::watch(TForm2 &form, const QString &classPath, int classLine, c
     m_path = m_written ? path : m_store.newDraftPath();
     if (!m_locks.contains(m_path))
         m_locks.insert(m_path, DraftStore::lock(m_path));
-    auto *memo = form.findChild<QPlainTextEdit *>(u"Memo1"_s);
-    auto *options = form.findChild<QButtonGroup *>(u"optionGroup"_s);
+    QPlainTextEdit *memo = form.memo();
+    QButtonGroup *options = form.optionGroup();
     m_connections = {
-        connect(&form, &TForm2::answered, this, &DraftKeeper::write),
+        connect(&form, &QuestionnaireWindow::answered, this, &DraftKeeper::write),
         connect(options, &QButtonGroup::idToggled, this,
                 [this](int, bool checked) {
                     if (checked)
@@ -94,8 +94,8 @@ void DraftKeeper::write()
     if (!m_form)
         return;
     m_typingPause.stop();
-    TForm2 &form = *m_form;
-    auto *memo = form.findChild<QPlainTextEdit *>(u"Memo1"_s);
+    QuestionnaireWindow &form = *m_form;
+    QPlainTextEdit *memo = form.memo();
     Draft draft;
     draft.record = form.record();
     draft.classPath = m_classPath;

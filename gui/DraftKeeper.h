@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
-class TForm2;
+class QuestionnaireWindow;
 
 // Keeps the draft of the questionnaire on screen: written after every
 // answer, every change of the checked option and every pause in typing, so
@@ -31,7 +31,7 @@ public:
     void refuse(const QString &path);
     // Starts keeping the draft of form, in the file path when it was taken
     // up from one, else in a new one.
-    void watch(TForm2 &form, const QString &classPath, int classLine, const QString &path = {});
+    void watch(QuestionnaireWindow &form, const QString &classPath, int classLine, const QString &path = {});
     // The characteristic is saved: its draft and those refused go.
     void saved();
     // The teacher chose to leave without saving: the draft goes.
@@ -45,7 +45,7 @@ private:
     void remove(const QString &path);
 
     DraftStore m_store;
-    QPointer<TForm2> m_form;
+    QPointer<QuestionnaireWindow> m_form;
     QTimer m_typingPause;
     QString m_path;
     bool m_written = false;

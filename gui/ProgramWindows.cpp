@@ -2,8 +2,8 @@
 
 #include "gui/ClassPanel.h"
 #include "gui/NamedMessageBox.h"
-#include "gui/TForm1.h"
-#include "gui/TForm2.h"
+#include "gui/DataWindow.h"
+#include "gui/QuestionnaireWindow.h"
 
 #include <QLocale>
 
@@ -25,11 +25,11 @@ QString offerText(const Draft &draft)
 } // namespace
 
 ProgramWindows::ProgramWindows()
-    : m_form1(std::make_unique<TForm1>())
-    , m_classPanel(new ClassPanel(*m_form1))
+    : m_dataWindow(std::make_unique<DataWindow>())
+    , m_classPanel(new ClassPanel(*m_dataWindow))
 {
-    connect(m_form1.get(), &TForm1::questionnaireRequested, this, &ProgramWindows::showQuestionnaire);
-    connect(m_form1.get(), &TForm1::closed, this, &ProgramWindows::ended);
+    connect(m_dataWindow.get(), &DataWindow::questionnaireRequested, this, &ProgramWindows::showQuestionnaire);
+    connect(m_dataWindow.get(), &DataWindow::closed, this, &ProgramWindows::ended);
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -46,22 +46,22 @@ void ProgramWindows::start()
             return;
         m_drafts.refuse(found.path);
     }
-    m_form1->show();
+    m_dataWindow->show();
 }
 
-TForm1 &ProgramWindows::form1()
+DataWindow &ProgramWindows::dataWindow()
 {
-    return *m_form1;
+    return *m_dataWindow;
 }
 
-TForm2 &ProgramWindows::form2()
+QuestionnaireWindow &ProgramWindows::questionnaireWindow()
 {
-    return m_form2 ? *m_form2 : makeForm2(m_form1->studentRecord());
+    return m_questionnaireWindow ? *m_questionnaireWindow : makeQuestionnaireWindow(m_dataWindow->studentRecord());
 }
 
-bool ProgramWindows::hasForm2() const
+bool ProgramWindows::hasQuestionnaireWindow() const
 {
-    return m_form2 != nullptr;
+    return m_questionnaireWindow != nullptr;
 }
 
 ClassPanel &ProgramWindows::classPanel()
@@ -74,11 +74,11 @@ DraftKeeper &ProgramWindows::drafts()
     return m_drafts;
 }
 
-TForm2 &ProgramWindows::makeForm2(const StudentRecord &record)
+QuestionnaireWindow &ProgramWindows::makeQuestionnaireWindow(const StudentRecord &record)
 {
-    m_form2 = std::make_unique<TForm2>(record);
-    connect(m_form2.get(), &TForm2::finished, this, &ProgramWindows::questionnaireFinished);
-    return *m_form2;
+    m_questionnaireWindow = std::make_unique<QuestionnaireWindow>(record);
+    connect(m_questionnaireWindow.get(), &QuestionnaireWindow::finished, this, &ProgramWindows::questionnaireFinished);
+    return *m_questionnaireWindow;
 }
 
 void ProgramWindows::showQuestionnaire()
@@ -86,7 +86,7 @@ void ProgramWindows::showQuestionnaire()
     m_pupil = m_classPanel->chosenPupil();
     const ClassRoster &roster = m_classPanel->roster();
     const bool ofClass = m_pupil >= 0;
-    TForm2 &form = form2();
+    QuestionnaireWindow &form = questionnaireWindow();
     m_drafts.watch(form, ofClass ? roster.path() : QString(), ofClass ? roster.pupils().at(m_pupil).line : 0);
     form.show();
 }
@@ -104,9 +104,9 @@ bool ProgramWindows::resume(const DraftStore::Found &found)
                                   u"В файле класса больше нет этого ученика: когда характеристика будет "
                                   u"сохранена, её ответы не попадут в файл класса."_s);
     }
-    TForm2 &form = makeForm2(m_resumedRecord);
+    QuestionnaireWindow &form = makeQuestionnaireWindow(m_resumedRecord);
     if (!form.resume(draft.questionnaire, draft.text, draft.cursorPosition, draft.checkedOption)) {
-        m_form2.reset();
+        m_questionnaireWindow.reset();
         return false;
     }
     m_drafts.watch(form, draft.classPath, draft.classLine, found.path);
@@ -116,10 +116,10 @@ bool ProgramWindows::resume(const DraftStore::Found &found)
 
 void ProgramWindows::questionnaireFinished()
 {
-    TForm2 &form = *m_form2;
+    QuestionnaireWindow &form = *m_questionnaireWindow;
     if (form.savedPath().isEmpty()) {
         m_drafts.discarded();
-        m_form1->close();
+        m_dataWindow->close();
         return;
     }
     m_drafts.saved();
@@ -128,15 +128,15 @@ void ProgramWindows::questionnaireFinished()
         // Shown before the next pupil is chosen: a first showing loads the
         // settings into the fields, which must not undo the choice.
         form.hide();
-        m_form1->show();
+        m_dataWindow->show();
     }
     m_classPanel->recordSaved(m_pupil, form.record(), form.questionnaire().answers(), form.savedPath());
     if (!nextPupil) {
-        m_form1->close();
+        m_dataWindow->close();
         return;
     }
     // The next pupil gets a questionnaire window of its own; this one goes
     // once its own handler has returned.
-    m_form2.release()->deleteLater();
+    m_questionnaireWindow.release()->deleteLater();
     m_pupil = -1;
 }

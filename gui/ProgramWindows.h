@@ -8,8 +8,8 @@
 #include <memory>
 
 class ClassPanel;
-class TForm1;
-class TForm2;
+class DataWindow;
+class QuestionnaireWindow;
 
 // The program's two windows, wired together: the data window's forward press
 // shows the questionnaire window, and the questionnaire's end closes the data
@@ -29,11 +29,11 @@ public:
     // then shows the data window, or the questionnaire taken up again.
     void start();
 
-    TForm1 &form1();
+    DataWindow &dataWindow();
     // Makes the questionnaire window if it is not there yet.
-    TForm2 &form2();
+    QuestionnaireWindow &questionnaireWindow();
     // Whether the questionnaire window has been made.
-    bool hasForm2() const;
+    bool hasQuestionnaireWindow() const;
     ClassPanel &classPanel();
     DraftKeeper &drafts();
 
@@ -45,9 +45,9 @@ private:
     void showQuestionnaire();
     void questionnaireFinished();
     bool resume(const DraftStore::Found &found);
-    TForm2 &makeForm2(const StudentRecord &record);
+    QuestionnaireWindow &makeQuestionnaireWindow(const StudentRecord &record);
 
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<DataWindow> m_dataWindow;
     ClassPanel *m_classPanel = nullptr;
     DraftKeeper m_drafts;
     // The record of a questionnaire taken up from a draft, which the data
@@ -56,5 +56,5 @@ private:
     // The pupil of the class the questionnaire is for; -1 for none.
     qsizetype m_pupil = -1;
     // Declared after the data window, whose record it reads: destroyed first.
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<QuestionnaireWindow> m_questionnaireWindow;
 };

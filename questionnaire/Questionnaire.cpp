@@ -78,7 +78,7 @@ void Questionnaire::chooseSexWords()
     m_context.sex = m_record.sex;
 }
 
-void Questionnaire::Next(int checkedOption)
+void Questionnaire::recordAnswer(int checkedOption)
 {
     const int number = m_questionIndex;
     if (!m_characteristic || number < 1 || number > lastQuestion)
@@ -112,7 +112,7 @@ void Questionnaire::forward(int checkedOption)
 {
     if (!m_forwardEnabled || m_questionIndex < 1 || m_questionIndex > lastQuestion)
         return;
-    Next(checkedOption);
+    recordAnswer(checkedOption);
     ++m_questionIndex;
     // The counter counts the question on screen as still to answer.
     m_questionsLeft = static_cast<quint8>(lastQuestion + 1 - m_questionIndex);
@@ -152,12 +152,12 @@ const Recipe::Context &Questionnaire::context() const
     return m_context;
 }
 
-quint8 Questionnaire::QuestionIndex() const
+quint8 Questionnaire::questionIndex() const
 {
     return m_questionIndex;
 }
 
-quint8 Questionnaire::QuestionsLeft() const
+quint8 Questionnaire::questionsLeft() const
 {
     return m_questionsLeft;
 }
@@ -177,7 +177,7 @@ const QString &Questionnaire::heading() const
     return m_heading;
 }
 
-const QString &Questionnaire::OptionText(int option) const
+const QString &Questionnaire::optionText(int option) const
 {
     static const QString none;
     if (option < 1 || option > QuestionnaireSize::optionCount)
@@ -200,17 +200,17 @@ const std::array<int, QuestionnaireSize::questionCount> &Questionnaire::answers(
     return m_answers;
 }
 
-const QString &Questionnaire::Pronoun() const
+const QString &Questionnaire::pronoun() const
 {
     return m_context.pronoun;
 }
 
-const QString &Questionnaire::PossessivePhrase() const
+const QString &Questionnaire::possessivePhrase() const
 {
     return m_context.possessivePhrase;
 }
 
-const QString &Questionnaire::ChildNoun() const
+const QString &Questionnaire::childNoun() const
 {
     return m_context.childNoun;
 }

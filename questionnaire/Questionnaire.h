@@ -30,31 +30,31 @@ public:
     bool resume(const StudentRecord &record, Characteristic &characteristic, const QuestionnaireState &state);
     QuestionnaireState state() const;
 
-    // The step routine: records the answer to question QuestionIndex (the
+    // The step routine: records the answer to question questionIndex() (the
     // checked option, from 1, or noOption) and shows the following question.
-    // Leaves QuestionIndex as it is; does nothing outside the questions.
-    void Next(int checkedOption);
-    // The forward button: Next, then on to the following question.
+    // Leaves questionIndex() as it is; does nothing outside the questions.
+    void recordAnswer(int checkedOption);
+    // The forward button: recordAnswer(), then on to the following question.
     void forward(int checkedOption);
     // The back button: returns to the previous question with its own texts,
     // taking out the line its earlier answer added if nothing followed it.
     void back();
 
-    quint8 QuestionIndex() const;
-    quint8 QuestionsLeft() const;
+    quint8 questionIndex() const;
+    quint8 questionsLeft() const;
     QString counterText() const;
     // The number of the question whose texts are on screen.
     int shownQuestion() const;
     const QString &heading() const;
-    const QString &OptionText(int option) const;
+    const QString &optionText(int option) const;
     bool forwardEnabled() const;
     bool backEnabled() const;
     // The option recorded for each question so far, 0 for none.
     const std::array<int, QuestionnaireSize::questionCount> &answers() const;
 
-    const QString &Pronoun() const;
-    const QString &PossessivePhrase() const;
-    const QString &ChildNoun() const;
+    const QString &pronoun() const;
+    const QString &possessivePhrase() const;
+    const QString &childNoun() const;
 
 private:
     void chooseSexWords();

@@ -24,7 +24,7 @@ struct SectionKeys
     QStringList keys;
 };
 
-SectionKeys form1()
+SectionKeys dataWindow()
 {
     return {u"FORM1"_s, SettingsFile::keys()};
 }
@@ -195,7 +195,7 @@ QString SettingsFile::path() const
 
 QHash<QString, QString> SettingsFile::read() const
 {
-    return findSection(IniSyntax::decode(readBytes()), form1()).values;
+    return findSection(IniSyntax::decode(readBytes()), dataWindow()).values;
 }
 
 QHash<QString, QString> SettingsFile::readOptions() const
@@ -256,7 +256,7 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     if (!QDir().mkpath(folder))
         return refused(u"не удалось создать папку "_s + QDir::toNativeSeparators(folder));
 
-    QString text = mergedText(oldText, form1(), values);
+    QString text = mergedText(oldText, dataWindow(), values);
     if (optionValues)
         text = mergedText(text, options(), *optionValues);
     // A settings folder may be read-only while conf.ini in it stays

@@ -14,14 +14,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 StelmarWindows::StelmarWindows()
-    : form1(program.form1())
+    : form1(program.dataWindow())
     , programEnded(&program, &ProgramWindows::ended)
 {
 }
 
-TForm2 &StelmarWindows::form2() const
+QuestionnaireWindow &StelmarWindows::questionnaireWindow() const
 {
-    return const_cast<ProgramWindows &>(program).form2();
+    return const_cast<ProgramWindows &>(program).questionnaireWindow();
 }
 
 void StelmarWindows::useTestSettings()
@@ -70,17 +70,17 @@ QAbstractButton *StelmarWindows::form1Button(const QString &name) const
 
 QAbstractButton *StelmarWindows::form2Button(const QString &name) const
 {
-    return form2().findChild<QAbstractButton *>(name);
+    return questionnaireWindow().findChild<QAbstractButton *>(name);
 }
 
 QLabel *StelmarWindows::form2Label(const QString &name) const
 {
-    return form2().findChild<QLabel *>(name);
+    return questionnaireWindow().findChild<QLabel *>(name);
 }
 
 QPlainTextEdit *StelmarWindows::memo() const
 {
-    return form2().findChild<QPlainTextEdit *>(u"Memo1"_s);
+    return questionnaireWindow().findChild<QPlainTextEdit *>(u"Memo1"_s);
 }
 
 void StelmarWindows::typeText(QWidget *widget, const QString &text)

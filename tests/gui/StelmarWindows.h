@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/ProgramWindows.h"
-#include "gui/TForm1.h"
-#include "gui/TForm2.h"
+#include "gui/DataWindow.h"
+#include "gui/QuestionnaireWindow.h"
 #include "student/StudentRecord.h"
 
 #include <QSignalSpy>
@@ -49,10 +49,10 @@ public:
     void answer(int option);
 
     // The questionnaire window, made on first use as in the program.
-    TForm2 &form2() const;
+    QuestionnaireWindow &questionnaireWindow() const;
 
     ProgramWindows program;
-    TForm1 &form1;
+    DataWindow &form1;
     // Form1 closing is the end of the program.
     QSignalSpy programEnded;
 };

@@ -9,8 +9,8 @@
 #include "gui/MemoChecks.h"
 #include "gui/PlacesDialog.h"
 #include "gui/ProgramWindows.h"
-#include "gui/TForm1.h"
-#include "gui/TForm2.h"
+#include "gui/DataWindow.h"
+#include "gui/QuestionnaireWindow.h"
 
 #include "TestSettingsHome.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"stelmar"_s);
 
     ProgramWindows windows;
-    TForm1 &form1 = windows.form1();
+    DataWindow &form1 = windows.dataWindow();
     form1.show();
     bool ok = save(form1, folder, u"form1.png"_s);
 
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     type(form1, u"Edit10"_s, u"Николаевна"_s);
     click(form1, u"RadioButton2"_s);
     click(form1, u"Button1"_s);
-    TForm2 &form2 = windows.form2();
+    QuestionnaireWindow &form2 = windows.questionnaireWindow();
     ok = save(form2, folder, u"form2.png"_s) && ok;
 
     click(form2, u"RadioButton2"_s);

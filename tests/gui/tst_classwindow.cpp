@@ -122,7 +122,7 @@ void TestClassWindow::walkAndSave(StelmarWindows &windows, const QList<int> &opt
                                   ModalAnswerer &answerer)
 {
     windows.click(windows.form1Button(u"Button1"_s));
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     for (const int option : options)
         windows.answer(option);
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -353,7 +353,7 @@ void TestClassWindow::closingStillEndsTheProgram()
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"anna.doc"_s)));
     if (byFrame)
-        windows.form2().close();
+        windows.questionnaireWindow().close();
     else
         windows.click(windows.form2Button(u"Button4"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));

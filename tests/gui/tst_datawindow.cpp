@@ -103,7 +103,7 @@ void TestDataWindow::firstRunShowsTheDesignTexts()
         QVERIFY2(!windows.edit(name)->text().isEmpty(), qPrintable(name));
     QVERIFY(!windows.form1Button(u"RadioButton1"_s)->isChecked());
     QVERIFY(!windows.form1Button(u"RadioButton2"_s)->isChecked());
-    QVERIFY(!windows.form2().isVisible());
+    QVERIFY(!windows.questionnaireWindow().isVisible());
 }
 
 void TestDataWindow::pictureIsDrawnFromTheTopLeftCorner()
@@ -150,7 +150,7 @@ void TestDataWindow::noSexChosenIsReportedEveryTime()
     QCOMPARE(windows.form1.studentRecord(), withoutSex(pupil));
     QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
     QVERIFY(windows.form1.isVisible());
-    QVERIFY(!windows.form2().isVisible());
+    QVERIFY(!windows.questionnaireWindow().isVisible());
 }
 
 void TestDataWindow::forwardStoresTheTextsForTheNextRun()
@@ -160,7 +160,7 @@ void TestDataWindow::forwardStoresTheTextsForTheNextRun()
         StelmarWindows windows;
         windows.startQuestionnaire(pupil);
 
-        QVERIFY(windows.form2().isVisible());
+        QVERIFY(windows.questionnaireWindow().isVisible());
         QVERIFY(!windows.form1.isVisible());
         QCOMPARE(windows.form1.studentRecord(), pupil);
         QCOMPARE(windows.programEnded.count(), 0);
@@ -216,7 +216,7 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
                                                       + reason),
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form1.isVisible());
-    QVERIFY(!windows.form2().isVisible());
+    QVERIFY(!windows.questionnaireWindow().isVisible());
     if (!large.isEmpty())
         QCOMPARE(TestFiles::readAll(SettingsFile::defaultPath()), large);
     QFile::remove(kind == u"folder"_s ? folder : SettingsFile::defaultPath());
@@ -233,7 +233,7 @@ void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()
 
     QCOMPARE(windows.programEnded.count(), 1);
     QVERIFY(!QFile::exists(SettingsFile::defaultPath()));
-    QVERIFY(!windows.form2().isVisible());
+    QVERIFY(!windows.questionnaireWindow().isVisible());
 }
 
 void TestDataWindow::settingsAreLoadedOnlyWhenFirstShown()
@@ -297,7 +297,7 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
         QCOMPARE(windows.form1Button(u"Button1"_s)->geometry(), QRect(544, 328, 75, 25));
 
         windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished));
-        QVERIFY(windows.form2().isVisible());
+        QVERIFY(windows.questionnaireWindow().isVisible());
         QCOMPARE(windows.form1.studentRecord().style, StudentRecord::Style::Finished);
         QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны 2012 года рождения.\n"_s),
                  qPrintable(windows.memo()->toPlainText()));
@@ -384,7 +384,7 @@ void TestDataWindow::breaksTabsAndControlsBecomeBlanksAsTheyEnter()
     // What the characteristic uses is what the settings file remembers.
     QCOMPARE(windows.form1.studentRecord().Address, expected);
     QCOMPARE(SettingsFile().read().value(u"Edit7Text"_s), expected);
-    QVERIFY(windows.form2()
+    QVERIFY(windows.questionnaireWindow()
                 .findChild<QPlainTextEdit *>(u"Memo1"_s)
                 ->toPlainText()
                 .contains(u"\nПроживающий по адресу: "_s + expected + u".\n"_s));
@@ -416,7 +416,7 @@ void TestDataWindow::everyControlAsksForTheInstalledFamilyByName()
 {
     QFETCH(bool, questionnaire);
     StelmarWindows windows;
-    QWidget &window = questionnaire ? static_cast<QWidget &>(windows.form2()) : windows.form1;
+    QWidget &window = questionnaire ? static_cast<QWidget &>(windows.questionnaireWindow()) : windows.form1;
     const QString family = DesignFont::family();
     QVERIFY(QFontDatabase::hasFamily(family));
     if (!QFontDatabase::hasFamily(u"MS Sans Serif"_s))
@@ -465,7 +465,7 @@ void TestDataWindow::enterPressesTheButtonWithTheFocus()
 
     QTest::keyClick(target, Qt::Key(key));
 
-    QCOMPARE(windows.form2().isVisible(), opens);
+    QCOMPARE(windows.questionnaireWindow().isVisible(), opens);
     QCOMPARE(windows.form1.isVisible(), !opens);
 }
 

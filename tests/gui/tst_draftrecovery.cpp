@@ -93,16 +93,16 @@ void TestDraftRecovery::comesBackAfterAKill()
     answerer.expect(u"resumeDraftBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
     windows.program.start();
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
 
     // The draft of the last answer printed, or of one more that was
     // written before the kill came and not yet printed.
-    const int restored = windows.form2().questionnaire().QuestionIndex() - 1;
+    const int restored = windows.questionnaireWindow().questionnaire().questionIndex() - 1;
     QVERIFY2(restored == printed || restored == printed + 1,
              qPrintable(u"printed %1, restored %2"_s.arg(printed).arg(restored)));
     QCOMPARE(windows.memo()->toPlainText(), textAfter(restored));
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(),
-             windows.form2().questionnaire().heading());
+             windows.questionnaireWindow().questionnaire().heading());
     QVERIFY(!QDir(DraftStore().folder() + u"/kept"_s).exists());
 }
 

@@ -82,7 +82,7 @@ QStringList screen(StelmarWindows &windows)
     // The places to check know the pupil again: her own name is no stranger's.
     // Their count follows the text once the events pending after a change have run.
     QCoreApplication::processEvents();
-    shown.append(windows.form2().findChild<QAbstractButton *>(u"placesButton"_s)->text());
+    shown.append(windows.questionnaireWindow().findChild<QAbstractButton *>(u"placesButton"_s)->text());
     return shown;
 }
 
@@ -213,7 +213,7 @@ void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas()
 
     StelmarWindows resumed;
     startAgain(resumed, QMessageBox::Yes);
-    QVERIFY(resumed.form2().isVisible());
+    QVERIFY(resumed.questionnaireWindow().isVisible());
     QVERIFY(!resumed.form1.isVisible());
     QCOMPARE(screen(resumed), atTheCut);
     play(resumed, after);
@@ -249,7 +249,7 @@ void TestDraftWindow::aSecondCopyNeitherOffersNorTakesTheFirstCopysDraft()
             QVERIFY2(answerer.unexpected().isEmpty(), qPrintable(answerer.unexpected().join(u' ')));
         }
         QVERIFY(second.form1.isVisible());
-        QVERIFY(!second.program.hasForm2());
+        QVERIFY(!second.program.hasQuestionnaireWindow());
 
         // Its own questionnaire writes a draft of its own, and its save
         // removes only that one.
@@ -264,7 +264,7 @@ void TestDraftWindow::aSecondCopyNeitherOffersNorTakesTheFirstCopysDraft()
     first.reset();
     StelmarWindows third;
     startAgain(third, QMessageBox::Yes);
-    QVERIFY(third.form2().isVisible());
+    QVERIFY(third.questionnaireWindow().isVisible());
 }
 
 void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
@@ -277,7 +277,7 @@ void TestDraftWindow::refusingKeepsTheDraftUntilTheNextSave()
     StelmarWindows next;
     startAgain(next, QMessageBox::No);
     QVERIFY(next.form1.isVisible());
-    QVERIFY(!next.program.hasForm2());
+    QVERIFY(!next.program.hasQuestionnaireWindow());
     QCOMPARE(drafts().size(), 1);
 
     saveABoy(next);

@@ -114,7 +114,7 @@ void TestMemoChecks::startWithText(StelmarWindows &windows, const QString &text)
 
 QAbstractButton *TestMemoChecks::placesButton(StelmarWindows &windows) const
 {
-    return windows.form2().findChild<QAbstractButton *>(u"placesButton"_s);
+    return windows.questionnaireWindow().findChild<QAbstractButton *>(u"placesButton"_s);
 }
 
 void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
@@ -141,7 +141,7 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
         return row.startsWith(u"строка 7, "_s) && row.endsWith(u"пропуск «___»"_s);
     }));
     // The window stays, with the place selected in the memo.
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     const QTextCursor selected = windows.memo()->textCursor();
     QCOMPARE(selected.selectedText(), u"__"_s);
@@ -237,7 +237,7 @@ void TestMemoChecks::theListWhileEditingOffersNoSave()
             goToRow(u"строка 3, знак 8"_s)(dialog);
         });
         if (byKey)
-            QTest::keyClick(&windows.form2(), Qt::Key_F3);
+            QTest::keyClick(&windows.questionnaireWindow(), Qt::Key_F3);
         else
             windows.click(button);
         QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));

@@ -229,8 +229,8 @@ void TestPrintedCharacteristic::printingPrintsTheClosingLinesOnceAndTheQuestionn
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"printPreviewDialog"_s, printToFile(first, &documentName));
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
     QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -243,7 +243,7 @@ void TestPrintedCharacteristic::printingPrintsTheClosingLinesOnceAndTheQuestionn
     QCOMPARE(windows.memo()->toPlainText(), answered);
     // What the print queue shows and printing to a file suggests.
     QCOMPARE(documentName, u"Орлов_Пётр_Игоревич"_s);
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     for (const QString &path : {first, second}) {
         const std::optional<QString> text = readableText(path, DocumentFormat::Pdf);
@@ -323,8 +323,8 @@ void TestPrintedCharacteristic::theListOfPlacesNamesWhatGoesOnAsItIs()
         windows.click(windows.form2Button(u"printButton"_s));
         break;
     case GoOn::PrintKeys:
-        windows.form2().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+        windows.questionnaireWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
         QTest::keyClick(windows.memo(), Qt::Key_P, Qt::ControlModifier);
         break;
     }
@@ -332,7 +332,7 @@ void TestPrintedCharacteristic::theListOfPlacesNamesWhatGoesOnAsItIs()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
     QVERIFY2(shownHeading.startsWith(heading), qPrintable(shownHeading));
     QCOMPARE(shownButton, asItIs);
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
 }
 
 void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
@@ -349,7 +349,7 @@ void TestPrintedCharacteristic::theCheckBeforePrintingCanSendTheTeacherBack()
     // No preview: the places left are for the teacher to fill first.
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
     QCOMPARE(windows.memo()->toPlainText(), before);
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
 }
 
 void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
@@ -369,7 +369,7 @@ void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
                               .save(unreachable, CharacteristicFile::Encoding::Windows1251);
     QVERIFY(!asText);
     QCOMPARE(answerer.messages(), QStringList{asText.errorText()});
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -381,8 +381,8 @@ void TestPrintedCharacteristic::thePrintButtonCoversNoDesignedControl()
 
     QVERIFY(print->isVisible());
     QCOMPARE(print->text(), u"печать"_s);
-    QVERIFY(windows.form2().rect().contains(print->geometry()));
-    const QList<QWidget *> designed = windows.form2().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(windows.questionnaireWindow().rect().contains(print->geometry()));
+    const QList<QWidget *> designed = windows.questionnaireWindow().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *control : designed) {
         if (control != print && control->isVisible())
             QVERIFY2(!control->geometry().intersects(print->geometry()), qPrintable(control->objectName()));

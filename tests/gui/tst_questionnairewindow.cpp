@@ -162,7 +162,7 @@ void TestQuestionnaireWindow::finish(StelmarWindows &windows, Finish how)
         windows.click(windows.form2Button(u"Button4"_s));
         break;
     case Finish::Frame:
-        windows.form2().close();
+        windows.questionnaireWindow().close();
         break;
     }
 }
@@ -212,7 +212,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
     pupil.style = style;
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
 
     int checked = 0;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
@@ -240,7 +240,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites()
              CharacteristicFile::encode(CharacteristicComposer::compose(pupil, answers), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
     // "готово" leaves the questionnaire on screen for the program's end.
-    QCOMPARE(windows.form2().isVisible(), how == Finish::Done);
+    QCOMPARE(windows.questionnaireWindow().isVisible(), how == Finish::Done);
 }
 
 void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
@@ -443,7 +443,7 @@ void TestQuestionnaireWindow::finishingRightAfterTheStart()
     QCOMPARE(TestFiles::readAll(savePath(u"early.txt"_s)),
              CharacteristicFile::encode(openedAndClosed(pupil), Encoding::Windows1251));
     QCOMPARE(windows.programEnded.count(), 1);
-    QCOMPARE(windows.form2().isVisible(), how == Finish::Done);
+    QCOMPARE(windows.questionnaireWindow().isVisible(), how == Finish::Done);
 }
 
 void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves_data()
@@ -468,7 +468,7 @@ void TestQuestionnaireWindow::failedSaveStaysAndTheRetrySaves()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(answerer.messages().value(0),
              u"Не удалось создать файл "_s + QDir::toNativeSeparators(unreachable) + u"\nнет такой папки"_s);
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     QCOMPARE(windows.memo()->toPlainText(), opened(pupil));
 
@@ -555,7 +555,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(answerer.messages().value(0), u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u'\n' + reason);
     // The teacher is still on the questionnaire with every word kept.
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     QCOMPARE(windows.memo()->toPlainText(), beforeSaving);
     QVERIFY(beforeSaving.contains(typed));
@@ -659,7 +659,7 @@ void TestQuestionnaireWindow::cancelledSaveAndNoReturnsToTheQuestionnaire()
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(answerer.messages(), QStringList{u"Характеристика не сохранена. Выйти без сохранения?"_s});
-    QVERIFY(windows.form2().isVisible());
+    QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
     // Nothing lost: the questionnaire goes on where it was.
     QCOMPARE(windows.form2Label(u"Label7"_s)->text(), Catalogue::question(3).heading);
@@ -691,7 +691,7 @@ void TestQuestionnaireWindow::cancelledSaveAndYesEndsWithoutSaving()
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(windows.programEnded.count(), 1);
-    QVERIFY(!windows.form2().isVisible());
+    QVERIFY(!windows.questionnaireWindow().isVisible());
     QVERIFY(QDir(m_folder->path()).isEmpty());
 }
 
@@ -826,12 +826,12 @@ void TestQuestionnaireWindow::questionnaireStartsOnlyOnce()
 
     // Hidden and shown, the focus elsewhere and back, a dialog and a
     // message box come and gone.
-    windows.form2().hide();
-    windows.form2().show();
+    windows.questionnaireWindow().hide();
+    windows.questionnaireWindow().show();
     QWidget other;
     other.show();
     other.activateWindow();
-    windows.form2().activateWindow();
+    windows.questionnaireWindow().activateWindow();
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
     answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
@@ -882,7 +882,7 @@ void TestQuestionnaireWindow::unstorableCharactersOfferUtf8()
         QCOMPARE(bytes, CharacteristicFile::encode(memo->toPlainText(), Encoding::Utf8WithBom));
         QCOMPARE(TestFiles::readAll(FileBackups().versionsOf(u"utf8.txt"_s).value(0)), "last week's text");
     } else {
-        QVERIFY(windows.form2().isVisible());
+        QVERIFY(windows.questionnaireWindow().isVisible());
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"utf8.txt"_s});
         QCOMPARE(TestFiles::readAll(savePath(u"utf8.txt"_s)), "last week's text");
         QVERIFY(FileBackups().versionsOf(u"utf8.txt"_s).isEmpty());
@@ -925,7 +925,7 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
     QFETCH(StudentRecord, pupil);
     StelmarWindows windows;
     windows.startQuestionnaire(pupil);
-    TForm2 &form2 = windows.form2();
+    QuestionnaireWindow &form2 = windows.questionnaireWindow();
     form2.resize(size);
     const QHash<QString, QRect> fixed = fixedControls(form2);
     int wrapped = 0;
@@ -934,7 +934,7 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
             const QLabel *label = windows.form2Label(u"Label"_s + QString::number(option));
             const QString where = u"question %1, option %2"_s.arg(question).arg(option);
             const int oneLine = label->fontMetrics().horizontalAdvance(label->text());
-            const QWidget *next = windows.form2().findChild<QWidget *>(
+            const QWidget *next = windows.questionnaireWindow().findChild<QWidget *>(
                 option < 5 ? u"Label"_s + QString::number(option + 1) : u"Label6"_s);
             // Inside the window, above the next option, the whole text shown.
             QVERIFY2(label->geometry().right() < form2.width(), qPrintable(where));
@@ -965,7 +965,7 @@ void TestQuestionnaireWindow::largerWindowGivesTheMemoTheRoom()
 {
     StelmarWindows windows;
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
-    TForm2 &form2 = windows.form2();
+    QuestionnaireWindow &form2 = windows.questionnaireWindow();
     for (int question = 1; question <= 30; ++question)
         windows.answer(5);
     QApplication::processEvents();
@@ -1048,7 +1048,7 @@ void TestQuestionnaireWindow::memoTextSizeChangesAndIsRemembered()
         designSize = memo->font().pointSize();
         const QString text = memo->toPlainText();
         for (const Zoom &step : steps) {
-            QWidget *focus = windows.form2().findChild<QWidget *>(step.focus);
+            QWidget *focus = windows.questionnaireWindow().findChild<QWidget *>(step.focus);
             if (step.wheel != 0) {
                 QWheelEvent wheel(QPointF(20, 20), memo->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
                                   QPoint(0, step.wheel), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
@@ -1086,13 +1086,13 @@ void TestQuestionnaireWindow::tabOrder()
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     for (int press = 0; press < forwardPresses; ++press)
         windows.answer(0);
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
 
     const QStringList order = {u"Button1"_s,      u"Memo1"_s,   u"RadioButton1"_s, u"RadioButton2"_s,
                                u"RadioButton3"_s, u"RadioButton4"_s, u"Button2"_s, u"Button3"_s,
                                u"RadioButton5"_s, u"Button4"_s};
-    QCOMPARE(StelmarWindows::focusChain(&windows.form2(), order), order);
+    QCOMPARE(StelmarWindows::focusChain(&windows.questionnaireWindow(), order), order);
 
     // The five answers are one stop; the memo passes Tab on.
     windows.form2Button(u"Button1"_s)->setFocus();
@@ -1133,9 +1133,9 @@ void TestQuestionnaireWindow::keysAnswerWithTheFocusAnywhereButTheMemo()
     windows.answer(0); // on question 2, so that назад is there to press
     windows.answer(0);
     windows.click(windows.form2Button(u"Button2"_s));
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
-    QWidget *focused = windows.form2().findChild<QWidget *>(focus);
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
+    QWidget *focused = windows.questionnaireWindow().findChild<QWidget *>(focus);
     focused->setFocus();
     windows.memo()->moveCursor(QTextCursor::End);
     const QString before = windows.memo()->toPlainText();
@@ -1162,8 +1162,8 @@ void TestQuestionnaireWindow::enterOnAFinishingButtonPressesIt()
 {
     StelmarWindows windows;
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
     windows.form2Button(u"Button3"_s)->setFocus();
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, ModalAnswerer::clickButtonNamed(u"saveAsItIsButton"_s));
@@ -1190,17 +1190,17 @@ void TestQuestionnaireWindow::theFocusedControlIsFramedInYellow()
     QFETCH(QString, focus);
     StelmarWindows windows;
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
-    QWidget *control = windows.form2().findChild<QWidget *>(focus);
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
+    QWidget *control = windows.questionnaireWindow().findChild<QWidget *>(focus);
     QApplication::focusWidget()->clearFocus();
     QApplication::processEvents();
-    const QImage unfocused = windows.form2().grab().toImage();
+    const QImage unfocused = windows.questionnaireWindow().grab().toImage();
     control->setFocus();
     QApplication::processEvents();
 
-    const QImage focused = windows.form2().grab().toImage();
-    const QRect area(control->mapTo(&windows.form2(), QPoint(0, 0)), control->size());
+    const QImage focused = windows.questionnaireWindow().grab().toImage();
+    const QRect area(control->mapTo(&windows.questionnaireWindow(), QPoint(0, 0)), control->size());
     // Just outside the control, on each side: the mark's yellow, where the
     // window showed something else before.
     const QList<QPoint> around = {
@@ -1227,8 +1227,8 @@ void TestQuestionnaireWindow::theLastAnswerLeavesTheFocusOnFinishing()
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
     for (int question = 1; question < QuestionnaireSize::questionCount; ++question)
         windows.answer(1);
-    windows.form2().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.form2()));
+    windows.questionnaireWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
     windows.form2Button(u"Button1"_s)->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

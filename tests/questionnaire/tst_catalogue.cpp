@@ -177,7 +177,7 @@ Answer answer(const StudentRecord &record, int question, int option)
     Questionnaire &questionnaire = session.questionnaire;
     for (int earlier = 1; earlier < question; ++earlier)
         questionnaire.forward(Questionnaire::noOption);
-    Answer result{questionnaire.shownQuestion(), questionnaire.heading(), questionnaire.OptionText(option), {}};
+    Answer result{questionnaire.shownQuestion(), questionnaire.heading(), questionnaire.optionText(option), {}};
     const QString before = session.buffer.text();
     questionnaire.forward(option);
     result.added = session.buffer.text().mid(before.size());

@@ -35,12 +35,12 @@ void TestQuestionnaire::startShowsQuestionOne()
 {
     QuestionnaireSession session(samplePupil(StudentRecord::Sex::Girl));
     const Questionnaire &q = session.questionnaire;
-    QCOMPARE(q.QuestionIndex(), 1);
+    QCOMPARE(q.questionIndex(), 1);
     QCOMPARE(q.shownQuestion(), 1);
     QCOMPARE(q.heading(), u"Особенности функционирования нервной системы:"_s);
-    QCOMPARE(q.OptionText(1), u" по темпераменту - холерик. "_s);
-    QCOMPARE(q.OptionText(4), u" по темпераменту - меланхолик"_s);
-    QCOMPARE(q.OptionText(5), QString());
+    QCOMPARE(q.optionText(1), u" по темпераменту - холерик. "_s);
+    QCOMPARE(q.optionText(4), u" по темпераменту - меланхолик"_s);
+    QCOMPARE(q.optionText(5), QString());
     QVERIFY(q.forwardEnabled());
     QVERIFY(!q.backEnabled());
     QCOMPARE(q.counterText(), u"осталось вопросов 32"_s);
@@ -62,9 +62,9 @@ void TestQuestionnaire::sexWords()
 {
     QFETCH(StudentRecord::Sex, sex);
     QuestionnaireSession session(samplePupil(sex));
-    QTEST(session.questionnaire.Pronoun(), "pronoun");
-    QTEST(session.questionnaire.PossessivePhrase(), "possessive");
-    QTEST(session.questionnaire.ChildNoun(), "childNoun");
+    QTEST(session.questionnaire.pronoun(), "pronoun");
+    QTEST(session.questionnaire.possessivePhrase(), "possessive");
+    QTEST(session.questionnaire.childNoun(), "childNoun");
 }
 
 void TestQuestionnaire::forwardOnlyWalk()
@@ -72,14 +72,14 @@ void TestQuestionnaire::forwardOnlyWalk()
     QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
-        QCOMPARE(q.QuestionIndex(), question);
+        QCOMPARE(q.questionIndex(), question);
         QCOMPARE(q.shownQuestion(), question);
         QCOMPARE(q.heading(), Catalogue::question(question).heading);
         QVERIFY(q.forwardEnabled());
         QCOMPARE(q.backEnabled(), question >= 3);
         q.forward(1);
     }
-    QCOMPARE(q.QuestionIndex(), 33);
+    QCOMPARE(q.questionIndex(), 33);
     QVERIFY(!q.forwardEnabled());
     QCOMPARE(q.shownQuestion(), 32);
     QCOMPARE(q.heading(), Catalogue::question(32).heading);
@@ -88,7 +88,7 @@ void TestQuestionnaire::forwardOnlyWalk()
     // The forward button is disabled now; pressing it anyway changes nothing.
     const QString before = session.buffer.text();
     q.forward(1);
-    QCOMPARE(q.QuestionIndex(), 33);
+    QCOMPARE(q.questionIndex(), 33);
     QCOMPARE(session.buffer.text(), before);
 }
 
@@ -98,7 +98,7 @@ void TestQuestionnaire::noOptionAppendsNothing()
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         session.questionnaire.forward(Questionnaire::noOption);
     QCOMPARE(session.buffer.text(), session.openingText);
-    QCOMPARE(session.questionnaire.QuestionIndex(), 33);
+    QCOMPARE(session.questionnaire.questionIndex(), 33);
     QVERIFY(!session.questionnaire.forwardEnabled());
 }
 
@@ -126,7 +126,7 @@ void TestQuestionnaire::counter()
     QuestionnaireSession session(samplePupil(StudentRecord::Sex::Boy));
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
-        QCOMPARE(int(q.QuestionsLeft()), 33 - question);
+        QCOMPARE(int(q.questionsLeft()), 33 - question);
         QCOMPARE(q.counterText(), u"осталось вопросов "_s + QString::number(33 - question));
         q.forward(Questionnaire::noOption);
     }
@@ -144,10 +144,10 @@ void TestQuestionnaire::backShowsThePreviousQuestionWithItsOwnTexts()
     q.forward(3);
     QCOMPARE(q.shownQuestion(), 4);
     q.back();
-    QCOMPARE(q.QuestionIndex(), 3);
+    QCOMPARE(q.questionIndex(), 3);
     QCOMPARE(q.shownQuestion(), 3);
     QCOMPARE(q.heading(), u"Внешкольные занятия "_s);
-    QCOMPARE(q.OptionText(4), u"Занятия спортом "_s);
+    QCOMPARE(q.optionText(4), u"Занятия спортом "_s);
 
     // Re-answering records question 3 with its own recipe.
     q.forward(4);
@@ -196,11 +196,11 @@ void TestQuestionnaire::backToTheFirstQuestionDisablesBack()
     q.back();
     QVERIFY(q.backEnabled());
     q.back();
-    QCOMPARE(q.QuestionIndex(), 1);
+    QCOMPARE(q.questionIndex(), 1);
     QVERIFY(!q.backEnabled());
     QCOMPARE(session.buffer.text(), session.openingText);
     q.back();
-    QCOMPARE(q.QuestionIndex(), 1);
+    QCOMPARE(q.questionIndex(), 1);
 }
 
 void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
@@ -212,7 +212,7 @@ void TestQuestionnaire::backAfterTheLastAnswerReturnsToQuestion32()
     QVERIFY(!q.forwardEnabled());
     q.back();
     QVERIFY(q.forwardEnabled());
-    QCOMPARE(q.QuestionIndex(), 32);
+    QCOMPARE(q.questionIndex(), 32);
     QCOMPARE(q.shownQuestion(), 32);
 }
 
@@ -222,9 +222,9 @@ void TestQuestionnaire::nextOutsideTheQuestionsDoesNothing()
     Questionnaire &q = session.questionnaire;
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         q.forward(Questionnaire::noOption);
-    q.Next(1);
+    q.recordAnswer(1);
     QCOMPARE(session.buffer.text(), session.openingText);
-    QCOMPARE(q.QuestionIndex(), 33);
+    QCOMPARE(q.questionIndex(), 33);
 }
 
 void TestQuestionnaire::lineUsesTheShownOptionText()

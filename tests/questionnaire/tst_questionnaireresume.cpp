@@ -47,11 +47,11 @@ struct Session : QuestionnaireSession
     QStringList screen() const
     {
         QStringList shown {questionnaire.heading(), questionnaire.counterText(),
-                           QString::number(questionnaire.QuestionIndex()),
+                           QString::number(questionnaire.questionIndex()),
                            questionnaire.forwardEnabled() ? u"forward"_s : u"no forward"_s,
                            questionnaire.backEnabled() ? u"back"_s : u"no back"_s};
         for (int option = 1; option <= 5; ++option)
-            shown.append(questionnaire.OptionText(option));
+            shown.append(questionnaire.optionText(option));
         return shown;
     }
 };
@@ -136,7 +136,7 @@ void TestQuestionnaireResume::refusesAStateNoQuestionnaireCanBeIn()
     QFETCH(QuestionnaireState, state);
     Session session;
     QVERIFY(!session.resume(samplePupil(StudentRecord::Sex::Boy), state));
-    QCOMPARE(session.questionnaire.QuestionIndex(), 0);
+    QCOMPARE(session.questionnaire.questionIndex(), 0);
     QCOMPARE(session.buffer.text(), Characteristic::initialText());
 }
 

@@ -8,22 +8,24 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace Ui {
-class TForm1;
+class DataWindow;
 }
 
 // The data window, the program's main window: the school's and the pupil's
 // details, kept in the settings file between runs, and the way on to the
 // questionnaire.
-class TForm1 : public QWidget
+class DataWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit DataWindow(QWidget *parent = nullptr);
+    ~DataWindow() override;
 
     // Filled from the edits on every forward press; the questionnaire
     // window reads it.
@@ -33,9 +35,12 @@ public:
     StudentRecord fields() const;
     // Puts a pupil's details into the edits and checks the sex.
     void showPupil(const StudentRecord &record);
+    // The controls the class panel lines up with.
+    QPushButton *forwardButton() const;
+    QLabel *sexLabel() const;
 
-    void ReadParams();
-    Result WriteParams();
+    void readSettings();
+    Result writeSettings();
 
 signals:
     // The forward press succeeded: the questionnaire window is to be shown.
@@ -50,13 +55,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormActivate();
-    void Button1Click();
+    void onFirstShow();
+    void onForward();
 
     // The edits that the settings file keeps, in its key order.
     QList<QLineEdit *> storedEdits() const;
 
-    std::unique_ptr<Ui::TForm1> m_ui;
+    std::unique_ptr<Ui::DataWindow> m_ui;
     StudentRecord m_record;
     bool m_activated = false;
 };

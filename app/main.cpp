@@ -1,6 +1,6 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ProgramWindows.h"
-#include "gui/TForm1.h"
+#include "gui/DataWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "gui/TForm2.h"
+#include "gui/QuestionnaireWindow.h"
 
 #include "common/FileBackups.h"
 #include "document/DocumentFile.h"
@@ -13,7 +13,7 @@
 #include "gui/QuestionnaireLayout.h"
 #include "questionnaire/SaveFolder.h"
 #include "gui/SaveFormatFilters.h"
-#include "ui_TForm2.h"
+#include "ui_QuestionnaireWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -27,17 +27,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::unique_ptr<Ui::TForm2> setUpUi(QWidget *window)
+std::unique_ptr<Ui::QuestionnaireWindow> setUpUi(QWidget *window)
 {
     DesignFont::install(*window);
-    auto ui = std::make_unique<Ui::TForm2>();
+    auto ui = std::make_unique<Ui::QuestionnaireWindow>();
     ui->setupUi(window);
     return ui;
 }
 
 } // namespace
 
-TForm2::TForm2(const StudentRecord &record, QWidget *parent)
+QuestionnaireWindow::QuestionnaireWindow(const StudentRecord &record, QWidget *parent)
     : QWidget(parent)
     , m_ui(setUpUi(this))
     , m_record(record)
@@ -69,10 +69,10 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     new MemoZoom(m_ui->Memo1, this);
     new FocusMark(this);
 
-    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &QuestionnaireWindow::onForward);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &QuestionnaireWindow::onBack);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &QuestionnaireWindow::onFinish);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &QuestionnaireWindow::onClose);
 
     // In the free stretch of the bottom row, between the questions counter
     // and "готово".
@@ -81,13 +81,13 @@ TForm2::TForm2(const StudentRecord &record, QWidget *parent)
     // and its pupil's own names must not be listed as strangers'.
     m_checks->setRecord(m_record);
 
-    m_printer = new CharacteristicPrinter(this);
-    connect(m_printer, &CharacteristicPrinter::printRequested, this, &TForm2::printCharacteristic);
+    m_printer = new CharacteristicPrinter(this, m_ui->Button3);
+    connect(m_printer, &CharacteristicPrinter::printRequested, this, &QuestionnaireWindow::printCharacteristic);
 }
 
-TForm2::~TForm2() = default;
+QuestionnaireWindow::~QuestionnaireWindow() = default;
 
-bool TForm2::resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption)
+bool QuestionnaireWindow::resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption)
 {
     if (m_started)
         return false;
@@ -107,33 +107,33 @@ bool TForm2::resume(const QuestionnaireState &state, const QString &text, int cu
     return true;
 }
 
-const StudentRecord &TForm2::record() const
+const StudentRecord &QuestionnaireWindow::record() const
 {
     return m_record;
 }
 
-const Questionnaire &TForm2::questionnaire() const
+const Questionnaire &QuestionnaireWindow::questionnaire() const
 {
     return m_questionnaire;
 }
 
-const QString &TForm2::savedPath() const
+const QString &QuestionnaireWindow::savedPath() const
 {
     return m_savedPath;
 }
 
-bool TForm2::closedByTeacher() const
+bool QuestionnaireWindow::closedByTeacher() const
 {
     return m_closedByTeacher;
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void QuestionnaireWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FormActivate();
+    onFirstShow();
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void QuestionnaireWindow::closeEvent(QCloseEvent *event)
 {
     // The frame's close button finishes like "закрыть": a window hidden
     // without that would leave the program running with nothing on screen.
@@ -151,7 +151,7 @@ void TForm2::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TForm2::FormActivate()
+void QuestionnaireWindow::onFirstShow()
 {
     // Only the first showing starts the questionnaire; coming back from a
     // message box or another window must not add the opening lines again.
@@ -162,14 +162,14 @@ void TForm2::FormActivate()
     showQuestion();
 }
 
-void TForm2::Button1Click()
+void QuestionnaireWindow::onForward()
 {
     m_questionnaire.forward(checkedOption());
     showQuestion();
     emit answered();
 }
 
-void TForm2::Button2Click()
+void QuestionnaireWindow::onBack()
 {
     clearOptions();
     m_questionnaire.back();
@@ -177,13 +177,13 @@ void TForm2::Button2Click()
     emit answered();
 }
 
-void TForm2::Button3Click()
+void QuestionnaireWindow::onFinish()
 {
     if (finish())
         endQuestionnaire();
 }
 
-void TForm2::Button4Click()
+void QuestionnaireWindow::onClose()
 {
     m_closedByTeacher = true;
     if (finish()) {
@@ -194,7 +194,7 @@ void TForm2::Button4Click()
     m_closedByTeacher = false;
 }
 
-bool TForm2::finish()
+bool QuestionnaireWindow::finish()
 {
     m_characteristic.appendClosingLines(m_record);
     if (m_checks->clearedForSaving() && saveOrGiveUp())
@@ -207,14 +207,14 @@ bool TForm2::finish()
     return false;
 }
 
-bool TForm2::selectionInClosingLines() const
+bool QuestionnaireWindow::selectionInClosingLines() const
 {
     const qsizetype closingStart = m_characteristic.closingLinesPosition();
     return closingStart >= 0 && m_ui->Memo1->textCursor().selectionStart() >= closingStart
            && m_ui->Memo1->textCursor().hasSelection();
 }
 
-bool TForm2::saveOrGiveUp()
+bool QuestionnaireWindow::saveOrGiveUp()
 {
     QFileDialog *dialog = saveDialog();
     SaveFormatFilters::reset(dialog, Characteristic::suggestedFileName(m_record));
@@ -254,7 +254,7 @@ bool TForm2::saveOrGiveUp()
     return true;
 }
 
-void TForm2::printCharacteristic()
+void QuestionnaireWindow::printCharacteristic()
 {
     if (!m_started || m_ended)
         return;
@@ -271,7 +271,7 @@ void TForm2::printCharacteristic()
         m_characteristic.removeClosingLines();
 }
 
-QFileDialog *TForm2::saveDialog()
+QFileDialog *QuestionnaireWindow::saveDialog()
 {
     // Made on first use: building the dialog reads folders and loads icons,
     // which would otherwise slow down the program's start.
@@ -288,7 +288,7 @@ QFileDialog *TForm2::saveDialog()
     return m_saveDialog;
 }
 
-bool TForm2::chooseEncoding(const CharacteristicFile &file, CharacteristicFile::Encoding &encoding)
+bool QuestionnaireWindow::chooseEncoding(const CharacteristicFile &file, CharacteristicFile::Encoding &encoding)
 {
     const QString &unstorable = file.unstorableCharacters();
     if (unstorable.isEmpty())
@@ -315,24 +315,24 @@ bool TForm2::chooseEncoding(const CharacteristicFile &file, CharacteristicFile::
     return true;
 }
 
-bool TForm2::confirmQuitWithoutSaving()
+bool QuestionnaireWindow::confirmQuitWithoutSaving()
 {
     return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s,
                                     u"Характеристика не сохранена. Выйти без сохранения?"_s);
 }
 
-void TForm2::endQuestionnaire()
+void QuestionnaireWindow::endQuestionnaire()
 {
     m_ended = true;
     emit finished();
 }
 
-void TForm2::showQuestion()
+void QuestionnaireWindow::showQuestion()
 {
     showOnOneLine(m_ui->Label7, m_questionnaire.heading());
     const QList<QLabel *> labels = optionLabels();
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
-        m_layout->showOption(labels[option - 1], m_questionnaire.OptionText(option));
+        m_layout->showOption(labels[option - 1], m_questionnaire.optionText(option));
     showOnOneLine(m_ui->Label6, m_questionnaire.counterText());
     const bool forwardEnabled = m_questionnaire.forwardEnabled();
     // The last answer takes "далее" away: its focus goes on to "готово",
@@ -343,12 +343,12 @@ void TForm2::showQuestion()
     m_ui->Button2->setEnabled(m_questionnaire.backEnabled());
 }
 
-QList<QLabel *> TForm2::optionLabels() const
+QList<QLabel *> QuestionnaireWindow::optionLabels() const
 {
     return {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5};
 }
 
-void TForm2::showOnOneLine(QLabel *label, const QString &text)
+void QuestionnaireWindow::showOnOneLine(QLabel *label, const QString &text)
 {
     // Labels keep to one line and grow to the right; a text running past
     // the window's edge can still be read whole in the tooltip.
@@ -357,13 +357,28 @@ void TForm2::showOnOneLine(QLabel *label, const QString &text)
     label->setToolTip(label->geometry().right() >= width() ? text : QString());
 }
 
-int TForm2::checkedOption() const
+int QuestionnaireWindow::checkedOption() const
 {
     const int checked = m_options->checkedId();
     return checked < 1 ? Questionnaire::noOption : checked;
 }
 
-void TForm2::clearOptions()
+QPlainTextEdit *QuestionnaireWindow::memo() const
+{
+    return m_ui->Memo1;
+}
+
+QButtonGroup *QuestionnaireWindow::optionGroup() const
+{
+    return m_options;
+}
+
+QPushButton *QuestionnaireWindow::finishButton() const
+{
+    return m_ui->Button3;
+}
+
+void QuestionnaireWindow::clearOptions()
 {
     // An exclusive group refuses to have its checked button unchecked.
     m_options->setExclusive(false);

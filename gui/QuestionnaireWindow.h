@@ -12,25 +12,27 @@
 class MemoChecks;
 class CharacteristicPrinter;
 class QButtonGroup;
+class QPlainTextEdit;
+class QPushButton;
 class QFileDialog;
 class QLabel;
 class QuestionnaireLayout;
 
 namespace Ui {
-class TForm2;
+class QuestionnaireWindow;
 }
 
 // The questionnaire window: one question at a time, each answer a line in the
 // characteristic that the teacher edits in the memo, and at the end the
 // signature lines and the save dialog.
-class TForm2 : public QWidget
+class QuestionnaireWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // record belongs to the data window, which fills it before showing this one.
-    explicit TForm2(const StudentRecord &record, QWidget *parent = nullptr);
-    ~TForm2() override;
+    explicit QuestionnaireWindow(const StudentRecord &record, QWidget *parent = nullptr);
+    ~QuestionnaireWindow() override;
 
     // Instead of starting afresh when first shown, carries on from a state
     // saved earlier with the text as it was then. False when the state is
@@ -40,6 +42,10 @@ public:
     const StudentRecord &record() const;
     const Questionnaire &questionnaire() const;
     int checkedOption() const;
+    // The controls other parts of the window bind to.
+    QPlainTextEdit *memo() const;
+    QButtonGroup *optionGroup() const;
+    QPushButton *finishButton() const;
     // The file the characteristic was saved to; empty while it is not.
     const QString &savedPath() const;
     // Whether the teacher finished with "закрыть" or the frame's close button.
@@ -56,11 +62,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void onFirstShow();
+    void onForward();
+    void onBack();
+    void onFinish();
+    void onClose();
 
     // What both finishing buttons and the frame's close button do; false
     // when the teacher stays on the questionnaire.
@@ -82,7 +88,7 @@ private:
     QList<QLabel *> optionLabels() const;
     void clearOptions();
 
-    std::unique_ptr<Ui::TForm2> m_ui;
+    std::unique_ptr<Ui::QuestionnaireWindow> m_ui;
     const StudentRecord &m_record;
     MemoTextBuffer m_memoBuffer;
     Characteristic m_characteristic;

@@ -1,4 +1,4 @@
-#include "gui/TForm1.h"
+#include "gui/DataWindow.h"
 
 #include "gui/DesignFont.h"
 #include "gui/FocusMark.h"
@@ -6,7 +6,7 @@
 #include "gui/OneLineValidator.h"
 #include "student/OneLineText.h"
 #include "student/SettingsFile.h"
-#include "ui_TForm1.h"
+#include "ui_DataWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,11 +27,11 @@ static void registerPicture()
 
 namespace {
 
-std::unique_ptr<Ui::TForm1> setUpUi(QWidget *window)
+std::unique_ptr<Ui::DataWindow> setUpUi(QWidget *window)
 {
     registerPicture();
     DesignFont::install(*window);
-    auto ui = std::make_unique<Ui::TForm1>();
+    auto ui = std::make_unique<Ui::DataWindow>();
     ui->setupUi(window);
     return ui;
 }
@@ -44,7 +44,7 @@ QString settingsKey(const QLineEdit *edit)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+DataWindow::DataWindow(QWidget *parent)
     : QWidget(parent)
     , m_ui(setUpUi(this))
 {
@@ -70,17 +70,17 @@ TForm1::TForm1(QWidget *parent)
 
     new FocusMark(this);
 
-    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &DataWindow::onForward);
 }
 
-TForm1::~TForm1() = default;
+DataWindow::~DataWindow() = default;
 
-const StudentRecord &TForm1::studentRecord() const
+const StudentRecord &DataWindow::studentRecord() const
 {
     return m_record;
 }
 
-void TForm1::ReadParams()
+void DataWindow::readSettings()
 {
     const SettingsFile settings;
     const QHash<QString, QString> stored = settings.read();
@@ -89,7 +89,7 @@ void TForm1::ReadParams()
     m_ui->finishedTextBox->setChecked(settings.readOptions().value(SettingsFile::finishedTextKey()) == u"1"_s);
 }
 
-Result TForm1::WriteParams()
+Result DataWindow::writeSettings()
 {
     QHash<QString, QString> values;
     for (const QLineEdit *edit : storedEdits())
@@ -99,19 +99,19 @@ Result TForm1::WriteParams()
     return SettingsFile().write(values, options);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void DataWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FormActivate();
+    onFirstShow();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void DataWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     emit closed();
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event)
+void DataWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the button the focus frame is on, as Space does; a
     // button outside a dialog leaves the key to its window.
@@ -125,17 +125,17 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::FormActivate()
+void DataWindow::onFirstShow()
 {
     // The settings are loaded once, when the window first appears: reloading
     // them on a later activation would undo what the teacher has typed since.
     if (m_activated)
         return;
     m_activated = true;
-    ReadParams();
+    readSettings();
 }
 
-StudentRecord TForm1::fields() const
+StudentRecord DataWindow::fields() const
 {
     StudentRecord record;
     record.School = m_ui->Edit1->text();
@@ -152,7 +152,7 @@ StudentRecord TForm1::fields() const
     return record;
 }
 
-void TForm1::showPupil(const StudentRecord &record)
+void DataWindow::showPupil(const StudentRecord &record)
 {
     m_ui->Edit1->setText(record.School);
     m_ui->Edit2->setText(record.Teacher);
@@ -166,7 +166,17 @@ void TForm1::showPupil(const StudentRecord &record)
     (record.sex == StudentRecord::Sex::Girl ? m_ui->RadioButton2 : m_ui->RadioButton1)->setChecked(true);
 }
 
-void TForm1::Button1Click()
+QPushButton *DataWindow::forwardButton() const
+{
+    return m_ui->Button1;
+}
+
+QLabel *DataWindow::sexLabel() const
+{
+    return m_ui->Label7;
+}
+
+void DataWindow::onForward()
 {
     m_record = fields();
 
@@ -174,7 +184,7 @@ void TForm1::Button1Click()
         NamedMessageBox::show(this, QMessageBox::NoIcon, u"noSexBox"_s, u"Не выбран пол ребёнка"_s);
         return;
     }
-    const Result written = WriteParams();
+    const Result written = writeSettings();
     if (!written) {
         NamedMessageBox::show(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
         return;
@@ -183,7 +193,7 @@ void TForm1::Button1Click()
     hide();
 }
 
-QList<QLineEdit *> TForm1::storedEdits() const
+QList<QLineEdit *> DataWindow::storedEdits() const
 {
     return {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit5, m_ui->Edit6,
             m_ui->Edit7, m_ui->Edit8, m_ui->Edit9, m_ui->Edit10};

@@ -9,7 +9,7 @@
 #include "common/VisibleText.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>

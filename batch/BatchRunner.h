@@ -3,7 +3,7 @@
 #include "checks/PlaceContext.h"
 #include "common/AtomicFileBatch.h"
 #include "common/Result.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 #include "document/DocumentFormat.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "questionnaire/CharacteristicComposer.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QByteArray>
 #include <QString>

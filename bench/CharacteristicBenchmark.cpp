@@ -4,7 +4,7 @@
 #include "BenchmarkPupils.h"
 
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include <QTemporaryDir>
 

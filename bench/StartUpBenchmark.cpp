@@ -12,7 +12,7 @@
 // STELMAR_PROGRAM names the program to measure (an installed one, say);
 // QT_QPA_PLATFORM picks the platform, offscreen when unset.
 #include "gui/DesignFont.h"
-#include "student/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

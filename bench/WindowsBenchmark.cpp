@@ -6,7 +6,7 @@
 #include "FirstPaint.h"
 
 #include "questionnaire/Characteristic.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 #include "gui/MemoTextBuffer.h"
 #include "gui/DataWindow.h"
 #include "gui/QuestionnaireWindow.h"
@@ -32,26 +32,26 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The questionnaire window as the data window hands over to it, shown.
-struct QuestionnaireWindow
+struct ShownQuestionnaire
 {
     StudentRecord record = BenchmarkPupils::record(0);
     QuestionnaireWindow window{record};
     QPlainTextEdit *memo = nullptr;
 
-    QuestionnaireWindow()
+    ShownQuestionnaire()
     {
         FirstPaint::showAndWait(window);
-        memo = window.findChild<QPlainTextEdit *>(u"Memo1"_s);
+        memo = window.memo();
     }
 };
 
 // Made on first use and gone before the application object is.
-std::unique_ptr<QuestionnaireWindow> sharedQuestionnaireWindow;
+std::unique_ptr<ShownQuestionnaire> sharedQuestionnaireWindow;
 
-QuestionnaireWindow &questionnaireWindow()
+ShownQuestionnaire &questionnaireWindow()
 {
     if (!sharedQuestionnaireWindow)
-        sharedQuestionnaireWindow = std::make_unique<QuestionnaireWindow>();
+        sharedQuestionnaireWindow = std::make_unique<ShownQuestionnaire>();
     return *sharedQuestionnaireWindow;
 }
 

@@ -1,8 +1,8 @@
 #include "checks/PlaceContext.h"
 
 #include "checks/TextWords.h"
-#include "questionnaire/NameDecliner.h"
-#include "student/StudentRecord.h"
+#include "names/NameDecliner.h"
+#include "pupil/StudentRecord.h"
 
 PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChecker *spellChecker)
 {

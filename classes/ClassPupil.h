@@ -1,7 +1,7 @@
 #pragma once
 
 #include "questionnaire/CharacteristicComposer.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 // One pupil of a class file: the details and the answers to the 32 questions.
 struct ClassPupil

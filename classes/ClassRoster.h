@@ -3,7 +3,7 @@
 #include "classes/ClassFile.h"
 #include "common/Result.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QByteArray>
 #include <QList>

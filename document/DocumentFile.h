@@ -2,7 +2,7 @@
 
 #include "common/Result.h"
 #include "document/DocumentFormat.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include <QByteArray>
 #include <QString>

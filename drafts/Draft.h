@@ -1,7 +1,7 @@
 #pragma once
 
 #include "questionnaire/QuestionnaireState.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "classes/ClassFile.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include <QRegularExpression>
 

@@ -3,8 +3,8 @@
 // whatever the file held before.
 #include "FuzzCheck.h"
 
-#include "student/PreferencesFile.h"
-#include "student/SettingsFile.h"
+#include "settings/PreferencesFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

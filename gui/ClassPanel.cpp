@@ -4,7 +4,7 @@
 #include "gui/FileDialogCompletion.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/DataWindow.h"
-#include "questionnaire/SaveFolder.h"
+#include "settings/SaveFolder.h"
 
 #include <QDir>
 #include <QFileDialog>

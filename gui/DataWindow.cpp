@@ -4,8 +4,8 @@
 #include "gui/FocusMark.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/OneLineValidator.h"
-#include "student/OneLineText.h"
-#include "student/SettingsFile.h"
+#include "pupil/OneLineText.h"
+#include "settings/SettingsFile.h"
 #include "ui_DataWindow.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QList>
 #include <QWidget>

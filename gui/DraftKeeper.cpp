@@ -45,10 +45,13 @@ void DraftKeeper::watch(QuestionnaireWindow &form, const QString &classPath, int
     QButtonGroup *options = form.optionGroup();
     m_connections = {
         connect(&form, &QuestionnaireWindow::answered, this, &DraftKeeper::write),
+        // A checked option is kept by the next write: the forward press, or
+        // the pause after it, whichever comes first, so that one answer
+        // costs one write.
         connect(options, &QButtonGroup::idToggled, this,
                 [this](int, bool checked) {
                     if (checked)
-                        write();
+                        m_typingPause.start();
                 }),
         connect(memo, &QPlainTextEdit::textChanged, &m_typingPause, qOverload<>(&QTimer::start)),
     };
@@ -112,6 +115,7 @@ void DraftKeeper::write()
     if (written) {
         m_written = true;
         m_failing = false;
+        emit draftWritten();
         return;
     }
     if (m_failing)

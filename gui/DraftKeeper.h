@@ -10,8 +10,8 @@
 
 class QuestionnaireWindow;
 
-// Keeps the draft of the questionnaire on screen: written after every
-// answer, every change of the checked option and every pause in typing, so
+// Keeps the draft of the questionnaire on screen: written once after every
+// answer, and after every pause in typing or in changing the checked option, so
 // that a crash or a power cut loses at most the last few keys. A save
 // removes it, together with the drafts the teacher chose not to take up.
 class DraftKeeper : public QObject
@@ -38,6 +38,10 @@ public:
     void discarded();
     // The draft file of the questionnaire watched; empty before its first write.
     QString currentPath() const;
+
+signals:
+    // A draft has been written whole.
+    void draftWritten();
 
 private:
     void write();

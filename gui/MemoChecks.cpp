@@ -7,7 +7,7 @@
 #include "gui/PlaceHighlighter.h"
 #include "gui/PlacesDialog.h"
 #include "questionnaire/TextBuffer.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "student/PreferencesFile.h"
+#include "settings/PreferencesFile.h"
 
 #include <QObject>
 #include <QPlainTextEdit>

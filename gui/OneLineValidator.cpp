@@ -1,6 +1,6 @@
 #include "gui/OneLineValidator.h"
 
-#include "student/OneLineText.h"
+#include "pupil/OneLineText.h"
 
 #include <QLineEdit>
 

@@ -94,7 +94,6 @@ void ProgramWindows::showQuestionnaire()
 bool ProgramWindows::resume(const DraftStore::Found &found)
 {
     const Draft &draft = found.draft;
-    m_resumedRecord = draft.record;
     m_pupil = -1;
     if (!draft.classPath.isEmpty() && m_classPanel->open(draft.classPath)) {
         if (m_classPanel->choosePupil(draft.classLine, draft.record))
@@ -104,7 +103,7 @@ bool ProgramWindows::resume(const DraftStore::Found &found)
                                   u"В файле класса больше нет этого ученика: когда характеристика будет "
                                   u"сохранена, её ответы не попадут в файл класса."_s);
     }
-    QuestionnaireWindow &form = makeQuestionnaireWindow(m_resumedRecord);
+    QuestionnaireWindow &form = makeQuestionnaireWindow(draft.record);
     if (!form.resume(draft.questionnaire, draft.text, draft.cursorPosition, draft.checkedOption)) {
         m_questionnaireWindow.reset();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/DraftKeeper.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QObject>
 
@@ -50,9 +50,6 @@ private:
     std::unique_ptr<DataWindow> m_dataWindow;
     ClassPanel *m_classPanel = nullptr;
     DraftKeeper m_drafts;
-    // The record of a questionnaire taken up from a draft, which the data
-    // window never held.
-    StudentRecord m_resumedRecord;
     // The pupil of the class the questionnaire is for; -1 for none.
     qsizetype m_pupil = -1;
     // Declared after the data window, whose record it reads: destroyed first.

@@ -11,7 +11,7 @@
 #include "gui/NamedMessageBox.h"
 #include "gui/QuestionnaireKeys.h"
 #include "gui/QuestionnaireLayout.h"
-#include "questionnaire/SaveFolder.h"
+#include "settings/SaveFolder.h"
 #include "gui/SaveFormatFilters.h"
 #include "ui_QuestionnaireWindow.h"
 

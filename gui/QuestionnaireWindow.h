@@ -1,7 +1,7 @@
 #pragma once
 
 #include "questionnaire/Characteristic.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 #include "gui/MemoTextBuffer.h"
 #include "questionnaire/Questionnaire.h"
 
@@ -30,7 +30,7 @@ class QuestionnaireWindow : public QWidget
     Q_OBJECT
 
 public:
-    // record belongs to the data window, which fills it before showing this one.
+    // The window works on its own copy of record.
     explicit QuestionnaireWindow(const StudentRecord &record, QWidget *parent = nullptr);
     ~QuestionnaireWindow() override;
 
@@ -89,7 +89,9 @@ private:
     void clearOptions();
 
     std::unique_ptr<Ui::QuestionnaireWindow> m_ui;
-    const StudentRecord &m_record;
+    // The window's own copy: the data window may be filled with the next
+    // pupil while this window still works on its pupil.
+    const StudentRecord m_record;
     MemoTextBuffer m_memoBuffer;
     Characteristic m_characteristic;
     Questionnaire m_questionnaire;

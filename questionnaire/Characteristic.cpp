@@ -1,6 +1,6 @@
 #include "questionnaire/Characteristic.h"
 
-#include "questionnaire/NameDecliner.h"
+#include "names/NameDecliner.h"
 #include "questionnaire/TextBuffer.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "questionnaire/QuestionnaireSize.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "questionnaire/QuestionnaireState.h"
 #include "questionnaire/Recipe.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QString>
 

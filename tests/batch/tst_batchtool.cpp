@@ -1,6 +1,6 @@
 #include "common/Windows1251.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include "DocumentText.h"
 #include "TestFiles.h"

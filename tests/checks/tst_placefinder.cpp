@@ -1,5 +1,5 @@
 #include "checks/PlaceFinder.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #include "gui/ProgramWindows.h"
 #include "gui/DataWindow.h"
 #include "gui/QuestionnaireWindow.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QSignalSpy>
 

@@ -5,8 +5,8 @@
 #include "TestSettingsHome.h"
 
 #include "gui/DesignFont.h"
-#include "student/IniSyntax.h"
-#include "student/SettingsFile.h"
+#include "settings/IniSyntax.h"
+#include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

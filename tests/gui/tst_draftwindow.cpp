@@ -9,6 +9,7 @@
 #include "gui/ClassPanel.h"
 
 #include <QAbstractButton>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ private slots:
     void init();
 
     void aDraftFollowsEveryAnswerAndEveryPauseInTyping();
+    void eachAnswerIsOneWriteOfTheDraft();
     void takingADraftUpPutsTheQuestionnaireBackWhereItWas_data();
     void takingADraftUpPutsTheQuestionnaireBackWhereItWas();
     void aSecondCopyNeitherOffersNorTakesTheFirstCopysDraft();
@@ -116,7 +118,10 @@ void play(StelmarWindows &windows, const QString &steps)
 void flushDraft(StelmarWindows &windows)
 {
     const QString before = windows.memo()->toPlainText();
-    QTRY_VERIFY_WITH_TIMEOUT(!drafts().isEmpty() && drafts().first().draft.text == before, 10000);
+    const int checked = windows.questionnaireWindow().checkedOption();
+    QTRY_VERIFY_WITH_TIMEOUT(!drafts().isEmpty() && drafts().first().draft.text == before
+                                 && drafts().first().draft.checkedOption == checked,
+                             10000);
 }
 
 void startAgain(StelmarWindows &windows, QMessageBox::StandardButton answer)
@@ -174,13 +179,26 @@ void TestDraftWindow::aDraftFollowsEveryAnswerAndEveryPauseInTyping()
     QCOMPARE(draft.text, windows.memo()->toPlainText());
 
     windows.click(windows.form2Button(u"RadioButton4"_s));
-    QCOMPARE(drafts().first().draft.checkedOption, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(drafts().first().draft.checkedOption, 4, 10000);
 
     play(windows, u"t"_s);
     QVERIFY(!drafts().first().draft.text.contains(u"Пишет стихи."_s));
     flushDraft(windows);
     QVERIFY(drafts().first().draft.text.endsWith(u"Пишет стихи."_s));
     QCOMPARE(drafts().size(), 1);
+}
+
+void TestDraftWindow::eachAnswerIsOneWriteOfTheDraft()
+{
+    StelmarWindows windows;
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
+    QSignalSpy writes(&windows.program.drafts(), &DraftKeeper::draftWritten);
+    play(windows, u"12345"_s);
+    QCOMPARE(writes.size(), 5);
+    // The pause after the last answer finds nothing new to write.
+    QTest::qWait(DraftKeeper::typingPauseMs + 300);
+    QCOMPARE(writes.size(), 5);
+    QCOMPARE(drafts().first().draft.questionnaire.questionIndex, 6);
 }
 
 void TestDraftWindow::takingADraftUpPutsTheQuestionnaireBackWhereItWas_data()

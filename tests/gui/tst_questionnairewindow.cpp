@@ -12,8 +12,8 @@
 #include "questionnaire/CharacteristicComposer.h"
 #include "questionnaire/StringTextBuffer.h"
 #include "gui/MemoZoom.h"
-#include "student/PreferencesFile.h"
-#include "student/SettingsFile.h"
+#include "settings/PreferencesFile.h"
+#include "settings/SettingsFile.h"
 #include "questionnaire/Questionnaire.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // kill would. tst_characteristic runs it and looks at what is left.
 
 #include "FileSizeLimit.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include <QCoreApplication>
 

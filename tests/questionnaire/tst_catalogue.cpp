@@ -1,7 +1,7 @@
 #include "common/Windows1251.h"
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 #include "questionnaire/QuestionnaireSize.h"
 
 #include "QuestionnaireSession.h"

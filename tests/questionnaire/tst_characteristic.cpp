@@ -1,5 +1,5 @@
 #include "questionnaire/Characteristic.h"
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 #include "questionnaire/StringTextBuffer.h"
 
 #include "SamplePupils.h"

@@ -3,7 +3,7 @@
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/Questionnaire.h"
 #include "questionnaire/StringTextBuffer.h"
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "student/StudentRecord.h"
+#include "pupil/StudentRecord.h"
 
 // The pupil the tests, the benchmarks and the fuzzers write about: every
 // field filled in, a girl (Орлова Мария Игоревна) or a boy (Орлов Пётр

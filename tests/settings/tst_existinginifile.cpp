@@ -1,7 +1,7 @@
-#include "student/ExistingIniFile.h"
-#include "student/IniSyntax.h"
-#include "student/PreferencesFile.h"
-#include "student/SettingsFile.h"
+#include "settings/ExistingIniFile.h"
+#include "settings/IniSyntax.h"
+#include "settings/PreferencesFile.h"
+#include "settings/SettingsFile.h"
 
 #include "TestFiles.h"
 

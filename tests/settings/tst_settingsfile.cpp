@@ -1,5 +1,5 @@
 #include "common/Windows1251.h"
-#include "student/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

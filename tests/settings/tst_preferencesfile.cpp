@@ -1,5 +1,5 @@
-#include "student/PreferencesFile.h"
-#include "student/SettingsFile.h"
+#include "settings/PreferencesFile.h"
+#include "settings/SettingsFile.h"
 
 #include "TestFiles.h"
 

@@ -14,7 +14,7 @@ foreach(offset RANGE 0 ${hexLength} 48)
 endforeach()
 file(WRITE "${OUTPUT}.tmp"
 "// Made from the petrovich package's rules.json (MIT licence).
-#include \"questionnaire/NameDecliner.h\"
+#include \"names/NameDecliner.h\"
 
 namespace {
 const char nameRules[] = {

@@ -1,4 +1,4 @@
-#include "student/IniSyntax.h"
+#include "settings/IniSyntax.h"
 
 #include "common/ByteOrderMark.h"
 #include "common/Windows1251.h"

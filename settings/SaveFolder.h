@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "student/PreferencesFile.h"
+#include "settings/PreferencesFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "questionnaire/NameDecliner.h"
+#include "names/NameDecliner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "questionnaire/CharacteristicFile.h"
+#include "document/CharacteristicFile.h"
 
 #include "common/AtomicFile.h"
 #include "common/ByteOrderMark.h"

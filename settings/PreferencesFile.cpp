@@ -1,9 +1,9 @@
-#include "student/PreferencesFile.h"
+#include "settings/PreferencesFile.h"
 
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
-#include "student/ExistingIniFile.h"
-#include "student/IniSyntax.h"
+#include "settings/ExistingIniFile.h"
+#include "settings/IniSyntax.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "questionnaire/SaveFolder.h"
+#include "settings/SaveFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

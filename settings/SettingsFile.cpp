@@ -1,10 +1,10 @@
-#include "student/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "common/FileErrorText.h"
-#include "student/ExistingIniFile.h"
-#include "student/IniSyntax.h"
+#include "settings/ExistingIniFile.h"
+#include "settings/IniSyntax.h"
 
 #include <QDir>
 #include <QFile>

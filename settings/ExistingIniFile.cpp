@@ -1,7 +1,7 @@
-#include "student/ExistingIniFile.h"
+#include "settings/ExistingIniFile.h"
 
 #include "common/BoundedRead.h"
-#include "student/IniSyntax.h"
+#include "settings/IniSyntax.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "student/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "student/OneLineText.h"
+#include "pupil/OneLineText.h"
 
 #include "common/Windows1251.h"
 

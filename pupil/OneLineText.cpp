@@ -1,4 +1,4 @@
-#include "student/OneLineText.h"
+#include "pupil/OneLineText.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -26,5 +26,6 @@ for size in "${large_sizes[@]}"; do render stelmar.svg "$size"; done
 # (needs ImageMagick's convert).
 ico_layers=()
 for size in 16 24 32 48 64 128 256; do ico_layers+=("$here/hicolor/${size}x${size}/apps/stelmar.png"); done
-convert "${ico_layers[@]}" "$here/../windows/stelmar.ico"
-echo "$(cd "$here/../windows" && pwd)/stelmar.ico"
+ico=$(cd "$here/../../app" && pwd)/stelmar.ico
+convert "${ico_layers[@]}" "$ico"
+echo "$ico"

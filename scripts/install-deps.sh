@@ -38,7 +38,7 @@ for purpose in "${purposes[@]}"; do
         )
         ;;
     test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip) ;;
-    analyse) packages+=(libbenchmark-dev clang libclang-rt-14-dev libhunspell-dev) ;;
+    analyse) packages+=(libbenchmark-dev clang clang-tidy clang-format libclang-rt-14-dev libhunspell-dev) ;;
     package) packages+=(dpkg-dev file) ;;
     esac
 done

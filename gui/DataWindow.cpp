@@ -27,6 +27,24 @@ static void registerPicture()
 
 namespace {
 
+// The nine edits, the record's field each fills and, by its object name, its
+// conf.ini key (Edit1 -> Edit1Text), in the order of the keys: the one place
+// that ties a control of the design to the pupil's data. There is no Edit4
+// in the design.
+struct EditField
+{
+    QLineEdit *Ui::DataWindow::*edit;
+    QString StudentRecord::*field;
+};
+
+const EditField editFields[] = {
+    {&Ui::DataWindow::Edit1, &StudentRecord::School},   {&Ui::DataWindow::Edit2, &StudentRecord::Teacher},
+    {&Ui::DataWindow::Edit3, &StudentRecord::Director}, {&Ui::DataWindow::Edit5, &StudentRecord::Grade},
+    {&Ui::DataWindow::Edit6, &StudentRecord::BirthYear}, {&Ui::DataWindow::Edit7, &StudentRecord::Address},
+    {&Ui::DataWindow::Edit8, &StudentRecord::Surname},  {&Ui::DataWindow::Edit9, &StudentRecord::FirstName},
+    {&Ui::DataWindow::Edit10, &StudentRecord::Patronymic},
+};
+
 std::unique_ptr<Ui::DataWindow> setUpUi(QWidget *window)
 {
     registerPicture();
@@ -138,15 +156,8 @@ void DataWindow::onFirstShow()
 StudentRecord DataWindow::fields() const
 {
     StudentRecord record;
-    record.School = m_ui->Edit1->text();
-    record.Teacher = m_ui->Edit2->text();
-    record.Director = m_ui->Edit3->text();
-    record.Grade = m_ui->Edit5->text();
-    record.BirthYear = m_ui->Edit6->text();
-    record.Address = m_ui->Edit7->text();
-    record.Surname = m_ui->Edit8->text();
-    record.FirstName = m_ui->Edit9->text();
-    record.Patronymic = m_ui->Edit10->text();
+    for (const EditField &stored : editFields)
+        record.*stored.field = (m_ui.get()->*stored.edit)->text();
     record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
     record.style = m_ui->finishedTextBox->isChecked() ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
     return record;
@@ -154,15 +165,8 @@ StudentRecord DataWindow::fields() const
 
 void DataWindow::showPupil(const StudentRecord &record)
 {
-    m_ui->Edit1->setText(record.School);
-    m_ui->Edit2->setText(record.Teacher);
-    m_ui->Edit3->setText(record.Director);
-    m_ui->Edit5->setText(record.Grade);
-    m_ui->Edit6->setText(record.BirthYear);
-    m_ui->Edit7->setText(record.Address);
-    m_ui->Edit8->setText(record.Surname);
-    m_ui->Edit9->setText(record.FirstName);
-    m_ui->Edit10->setText(record.Patronymic);
+    for (const EditField &stored : editFields)
+        (m_ui.get()->*stored.edit)->setText(record.*stored.field);
     (record.sex == StudentRecord::Sex::Girl ? m_ui->RadioButton2 : m_ui->RadioButton1)->setChecked(true);
 }
 
@@ -195,6 +199,8 @@ void DataWindow::onForward()
 
 QList<QLineEdit *> DataWindow::storedEdits() const
 {
-    return {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit5, m_ui->Edit6,
-            m_ui->Edit7, m_ui->Edit8, m_ui->Edit9, m_ui->Edit10};
+    QList<QLineEdit *> edits;
+    for (const EditField &stored : editFields)
+        edits.append(m_ui.get()->*stored.edit);
+    return edits;
 }

@@ -46,7 +46,7 @@ const auto usage = u"usage: stelmar-batch [--finished] [--places] [--format txt|
                    u"Exit status: 0 all written, 1 some pupils skipped, 2 nothing written.\n"
                    u"--places  then lists what is left to fill or check in each file written, one\n"
                    u"          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
-                   u"          choice, undeclined-name, other-name, unknown-word.\n"_s;
+                   u"          choice, undeclined-name, unsure-name, other-name, unknown-word.\n"_s;
 
 // The program's Russian dictionary with the teacher's own words, which the
 // program keeps under its own name.

@@ -14,10 +14,11 @@ struct KindNames
     QStringView name;
 };
 
-const std::array<KindNames, 5> kindNames = {{
+const std::array<KindNames, 6> kindNames = {{
     {Place::Kind::Blank, u"blank", u"пропуск"},
     {Place::Kind::Choice, u"choice", u"окончание или выбор"},
     {Place::Kind::UndeclinedName, u"undeclined-name", u"имя не склонено"},
+    {Place::Kind::UnsureName, u"unsure-name", u"проверьте склонение имени"},
     {Place::Kind::OtherFirstName, u"other-name", u"чужое имя"},
     {Place::Kind::UnknownWord, u"unknown-word", u"незнакомое слово"},
 }};

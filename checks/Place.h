@@ -16,6 +16,9 @@ struct Place
         // A part of the pupil's name that the text could not decline and
         // left as it was typed.
         UndeclinedName,
+        // A part of the pupil's name declined by a guess the rules cannot
+        // vouch for (a boy's surname in a girl's form, Кузнецовы).
+        UnsureName,
         // A given name that is not this pupil's: a line from another pupil's
         // characteristic.
         OtherFirstName,

@@ -23,7 +23,9 @@ PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChe
             words.append(part->text);
             // The name as declined is the pupil's own, known or not.
             context.ownWords.append(part->text);
-            if (!part->declined)
+            if (part->guessed)
+                context.unsureNameParts.append(part->text);
+            else if (!part->declined)
                 context.undeclinedNameParts.append(part->text);
         }
         context.declinedName = words.join(u' ').simplified();

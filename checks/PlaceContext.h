@@ -18,11 +18,13 @@ struct PlaceContext
     // checks know.
     QStringList otherFirstNames;
     // The pupil's name as a text that declines it wrote it ("Нгуен Марии
-    // Ивановны"), and the parts of it the rules could not decline, which
-    // stand as typed: where the name stands so, those parts are places.
-    // Without the name, every word equal to such a part is one.
+    // Ивановны"), the parts of it the rules could not decline, which stand
+    // as typed, and those they declined by a guess: where the name stands
+    // so, those parts are places. Without the name, every word equal to
+    // such a part is one.
     QString declinedName;
     QStringList undeclinedNameParts;
+    QStringList unsureNameParts;
     // Unknown words are places when given one.
     const SpellChecker *spellChecker = nullptr;
 

@@ -116,6 +116,7 @@ PlaceFinder::PlaceFinder(const PlaceContext &context)
     , m_otherFirstNames(foldedSet(context.otherFirstNames))
     , m_declinedName(context.declinedName)
     , m_undeclinedNameParts(foldedSet(context.undeclinedNameParts))
+    , m_unsureNameParts(foldedSet(context.unsureNameParts))
     , m_spellChecker(context.spellChecker)
 {
     m_otherFirstNames.remove(m_firstName);
@@ -190,18 +191,25 @@ void PlaceFinder::findChoices(QStringView line, Places &places) const
     }
 }
 
+std::optional<Place::Kind> PlaceFinder::namePartKind(const QString &folded) const
+{
+    if (m_undeclinedNameParts.contains(folded))
+        return Place::Kind::UndeclinedName;
+    if (m_unsureNameParts.contains(folded))
+        return Place::Kind::UnsureName;
+    return std::nullopt;
+}
+
 void PlaceFinder::findUndeclinedName(QStringView line, Places &places) const
 {
-    if (m_declinedName.isEmpty() || m_undeclinedNameParts.isEmpty())
+    if (m_declinedName.isEmpty() || (m_undeclinedNameParts.isEmpty() && m_unsureNameParts.isEmpty()))
         return;
     for (qsizetype start = line.indexOf(m_declinedName); start >= 0;
          start = line.indexOf(m_declinedName, start + m_declinedName.size())) {
         for (const TextWords::Word &word : TextWords::find(QStringView(m_declinedName))) {
             const QStringView text = QStringView(m_declinedName).mid(word.start, word.length);
-            if (m_undeclinedNameParts.contains(TextWords::folded(text))) {
-                places.append(
-                    Place{0, 0, start + word.start, word.length, Place::Kind::UndeclinedName, text.toString()});
-            }
+            if (const std::optional<Place::Kind> kind = namePartKind(TextWords::folded(text)))
+                places.append(Place{0, 0, start + word.start, word.length, *kind, text.toString()});
         }
     }
 }
@@ -219,8 +227,8 @@ void PlaceFinder::findWords(QStringView line, Places &places) const
             places.append(Place{0, 0, found.start, found.length, kind, word.toString()});
         };
 
-        if (m_declinedName.isEmpty() && m_undeclinedNameParts.contains(folded)) {
-            add(Place::Kind::UndeclinedName);
+        if (const std::optional<Place::Kind> kind = m_declinedName.isEmpty() ? namePartKind(folded) : std::nullopt) {
+            add(*kind);
             continue;
         }
         if (folded == m_firstName || m_ownWords.contains(folded))

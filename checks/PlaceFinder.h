@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringView>
 
+#include <optional>
+
 // Finds, in any text, the places the teacher still has to look at: blanks,
 // bracketed endings and choices, name parts the text could not decline,
 // given names that are not the pupil's, and unknown words. Every kind lies
@@ -25,6 +27,8 @@ private:
     void findBlanks(QStringView line, Places &places) const;
     void findChoices(QStringView line, Places &places) const;
     void findUndeclinedName(QStringView line, Places &places) const;
+    // The kind of place a word of the pupil's name is, if any.
+    std::optional<Place::Kind> namePartKind(const QString &folded) const;
     void findWords(QStringView line, Places &places) const;
 
     // Folded (lower case, ё as е).
@@ -33,5 +37,6 @@ private:
     QSet<QString> m_otherFirstNames;
     QString m_declinedName;
     QSet<QString> m_undeclinedNameParts;
+    QSet<QString> m_unsureNameParts;
     const SpellChecker *m_spellChecker = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/Characteristic.h"
+#include "names/NameDecliner.h"
 
 #include <algorithm>
 
@@ -70,7 +71,9 @@ QuestionnaireState Questionnaire::state() const
 void Questionnaire::chooseSexWords()
 {
     const bool girl = m_record.sex == StudentRecord::Sex::Girl;
-    m_context.firstName = m_record.FirstName;
+    // The finished text writes the name as a document does (мария → Мария).
+    m_context.firstName = m_record.style == StudentRecord::Style::Finished ? NameDecliner::written(m_record.FirstName)
+                                                                           : m_record.FirstName;
     m_context.pronoun = girl ? u"она"_s : u"он"_s;
     m_context.possessivePhrase = girl ? u"у неё"_s : u"у него"_s;
     m_context.childNoun = girl ? u"Девочка"_s : u"Мальчик"_s;

@@ -741,7 +741,7 @@ void TestBatchTool::placesAreListedAfterWritingAndCounted()
                               + QDir::toNativeSeparators(outDir));
 
     static const QRegularExpression format(
-        u"^(.+):(\\d+):(\\d+): (blank|choice|undeclined-name|other-name|unknown-word): (.+)$"_s);
+        u"^(.+):(\\d+):(\\d+): (blank|choice|undeclined-name|unsure-name|other-name|unknown-word): (.+)$"_s);
     QSet<QString> filesWithTheGradeBlank;
     for (const QString &line : lines) {
         const QRegularExpressionMatch match = format.match(line);

@@ -1,5 +1,7 @@
 #include "checks/PlaceFinder.h"
+#include "names/NameDecliner.h"
 #include "pupil/StudentRecord.h"
+#include "questionnaire/CharacteristicComposer.h"
 
 #include <QTest>
 
@@ -56,6 +58,8 @@ private slots:
     void placesOfOneLineAreCountedFromWhereItStarts();
     void descriptionNamesTheLineTheColumnAndTheKind();
     void aFinishedTextFeedsTheNamePartsItCouldNotDecline();
+    void theNameInAWholeText_data();
+    void theNameInAWholeText();
 };
 
 void TestPlaceFinder::find_data()
@@ -137,6 +141,12 @@ void TestPlaceFinder::find_data()
         << u"Характеристика на ученицу Нгуен Лан.\nНгуен учится."_s << anywhere
         << ExpectedPlaces{{1, 27, Kind::UndeclinedName, u"Нгуен"_s}, {2, 1, Kind::UndeclinedName, u"Нгуен"_s}};
 
+    PlaceContext unsure = ivan;
+    unsure.declinedName = u"Кузнецовы Ивана Петровича"_s;
+    unsure.unsureNameParts = {u"Кузнецовы"_s};
+    QTest::newRow("a name part declined by a guess is a place to check where the declined name stands")
+        << u"учащегося 7 класса Кузнецовы Ивана Петровича.\nКузнецовы нет."_s << unsure
+        << ExpectedPlaces{{1, 20, Kind::UnsureName, u"Кузнецовы"_s}};
     QTest::newRow("several places on one line come in their order")
         << u"Петров(а) посещает ___ кружок, Пётр (и,ы) __"_s << ivan
         << ExpectedPlaces{{1, 7, Kind::Choice, u"(а)"_s},
@@ -196,6 +206,68 @@ void TestPlaceFinder::aFinishedTextFeedsTheNamePartsItCouldNotDecline()
     const PlaceContext finished = PlaceContext::forRecord(record);
     QCOMPARE(finished.declinedName, u"Кузнецовой Zoe Ивановны"_s);
     QCOMPARE(finished.undeclinedNameParts, QStringList{u"Zoe"_s});
+}
+
+void TestPlaceFinder::theNameInAWholeText_data()
+{
+    QTest::addColumn<StudentRecord>("record");
+    QTest::addColumn<QString>("genitive");
+    QTest::addColumn<QList<Place>>("namePlaces");
+
+    StudentRecord boy;
+    boy.sex = StudentRecord::Sex::Boy;
+    boy.style = StudentRecord::Style::Finished;
+    boy.Surname = u"кузнец"_s;
+    boy.FirstName = u"ПЁТР"_s;
+    boy.Patronymic = u"иванович"_s;
+    QTest::newRow("a name typed in lower case and in capitals is written with capitals, declined and sure")
+        << boy << u"Кузнеца Петра Ивановича"_s << QList<Place>{};
+
+    StudentRecord mistyped = boy;
+    mistyped.Surname = u"Кузнецова"_s;
+    QTest::newRow("a boy's surname in a girl's form is declined and listed to check")
+        << mistyped << u"Кузнецовы Петра Ивановича"_s
+        << QList<Place>{{3, 18, 0, 9, Place::Kind::UnsureName, u"Кузнецовы"_s}};
+
+    StudentRecord foreign = boy;
+    foreign.Surname = u"Кравец"_s;
+    foreign.FirstName = u"жан-поль"_s;
+    QTest::newRow("a compound foreign first name declines in its last part")
+        << foreign << u"Кравеца Жан-Поля Ивановича"_s << QList<Place>{};
+}
+
+// The name in a finished text from end to end: the opening line declines
+// it, the body writes it as the opening does, and only the parts the rules
+// are unsure of are places; the draft keeps the name as typed.
+void TestPlaceFinder::theNameInAWholeText()
+{
+    QFETCH(StudentRecord, record);
+    QFETCH(QString, genitive);
+    QFETCH(QList<Place>, namePlaces);
+
+    CharacteristicComposer::Answers answers{};
+    answers.fill(1);
+    const QString finished = CharacteristicComposer::compose(record, answers);
+    QVERIFY2(finished.section(u'\n', 2, 2).contains(genitive), qPrintable(finished.section(u'\n', 2, 2)));
+    const QString firstName = NameDecliner::written(record.FirstName);
+    QVERIFY(finished.contains(u' ' + firstName + u' '));
+    for (const QString &typed : {record.Surname, record.FirstName, record.Patronymic}) {
+        if (typed != NameDecliner::written(typed))
+            QVERIFY2(!finished.contains(typed), qPrintable(typed));
+    }
+    Places found = PlaceFinder(PlaceContext::forRecord(record)).find(finished);
+    found.removeIf([](const Place &place) {
+        return place.kind != Place::Kind::UnsureName && place.kind != Place::Kind::UndeclinedName;
+    });
+    for (Place &place : found)
+        place.position = 0;
+    QCOMPARE(found, namePlaces);
+
+    StudentRecord draftRecord = record;
+    draftRecord.style = StudentRecord::Style::Draft;
+    const QString draft = CharacteristicComposer::compose(draftRecord, answers);
+    QVERIFY(draft.contains(record.Surname + u"(а) "_s + record.FirstName + u"(а,я) "_s + record.Patronymic));
+    QVERIFY(draft.contains(u' ' + record.FirstName + u' '));
 }
 
 QTEST_GUILESS_MAIN(TestPlaceFinder)

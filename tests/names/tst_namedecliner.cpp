@@ -17,6 +17,8 @@ class TestNameDecliner : public QObject
 private slots:
     void genitive_data();
     void genitive();
+    void writtenAsADocumentWritesIt_data();
+    void writtenAsADocumentWritesIt();
     void wholeNameOfAPupil();
     void rulesThatCannotBeReadPlaceNoName();
 };
@@ -28,9 +30,16 @@ void TestNameDecliner::genitive_data()
     QTest::addColumn<Sex>("sex");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("declined");
+    QTest::addColumn<bool>("guessed");
 
     const auto row = [](const char *what, const QString &name, Kind kind, Sex sex, const QString &expected,
-                        bool declined = true) { QTest::newRow(what) << name << kind << sex << expected << declined; };
+                        bool declined = true) {
+        QTest::newRow(what) << name << kind << sex << expected << declined << false;
+    };
+    // A form the rules give but cannot vouch for: a place to check, never a success.
+    const auto guess = [](const char *what, const QString &name, Kind kind, Sex sex, const QString &expected) {
+        QTest::newRow(what) << name << kind << sex << expected << false << true;
+    };
 
     // Surnames.
     row("a boy's surname in -ов takes -а", u"Орлов"_s, Kind::Surname, Sex::Boy, u"Орлова"_s);
@@ -40,8 +49,18 @@ void TestNameDecliner::genitive_data()
     row("a boy's surname in -ский takes -ского", u"Вишневский"_s, Kind::Surname, Sex::Boy, u"Вишневского"_s);
     row("a girl's surname in -ская takes -ской", u"Вишневская"_s, Kind::Surname, Sex::Girl, u"Вишневской"_s);
     row("a boy's surname in -ой takes -ого", u"Толстой"_s, Kind::Surname, Sex::Boy, u"Толстого"_s);
-    row("a boy's surname in -инец loses its fleeting vowel", u"Щербинец"_s, Kind::Surname, Sex::Boy, u"Щербинца"_s);
-    row("a boy's surname in -ок loses its fleeting vowel", u"Воробок"_s, Kind::Surname, Sex::Boy, u"Воробка"_s);
+    // Surnames keep their letters: the fleeting vowel stays in every one of them.
+    row("Кузнец keeps its vowel", u"Кузнец"_s, Kind::Surname, Sex::Boy, u"Кузнеца"_s);
+    row("Кравец keeps its vowel as Кузнец does", u"Кравец"_s, Kind::Surname, Sex::Boy, u"Кравеца"_s);
+    row("Заяц keeps its vowel", u"Заяц"_s, Kind::Surname, Sex::Boy, u"Заяца"_s);
+    row("Орёл keeps its ё", u"Орёл"_s, Kind::Surname, Sex::Boy, u"Орёла"_s);
+    row("a boy's surname in -инец keeps its vowel", u"Щербинец"_s, Kind::Surname, Sex::Boy, u"Щербинеца"_s);
+    row("a boy's surname in -овец keeps its vowel", u"Синеговец"_s, Kind::Surname, Sex::Boy, u"Синеговеца"_s);
+    row("a boy's surname in -ок keeps its vowel", u"Воробок"_s, Kind::Surname, Sex::Boy, u"Воробока"_s);
+    row("each half of a hyphenated surname in -ец keeps its vowel", u"Кузнец-Кравец"_s, Kind::Surname, Sex::Boy,
+        u"Кузнеца-Кравеца"_s);
+    row("a girl's surname in -ец stays", u"Кузнец"_s, Kind::Surname, Sex::Girl, u"Кузнец"_s);
+    row("a boy's surname in -ей keeps its letters", u"Соловей"_s, Kind::Surname, Sex::Boy, u"Соловея"_s);
     row("a surname in -а declines for a boy too", u"Сковорода"_s, Kind::Surname, Sex::Boy, u"Сковороды"_s);
     row("a surname in -ых stays for a boy", u"Белых"_s, Kind::Surname, Sex::Boy, u"Белых"_s);
     row("a surname in -ых stays for a girl", u"Белых"_s, Kind::Surname, Sex::Girl, u"Белых"_s);
@@ -56,7 +75,22 @@ void TestNameDecliner::genitive_data()
         u"Петровой-Водкиной"_s);
     row("a particle first in a hyphenated surname stays", u"Бонч-Бруевич"_s, Kind::Surname, Sex::Boy,
         u"Бонч-Бруевича"_s);
-    row("a surname in capitals keeps its capitals", u"ИВАНОВА"_s, Kind::Surname, Sex::Girl, u"ИВАНОВОЙ"_s);
+    row("a surname typed in capitals is written with one capital", u"ИВАНОВА"_s, Kind::Surname, Sex::Girl,
+        u"Ивановой"_s);
+    row("a surname typed in lower case is written with a capital", u"кузнец"_s, Kind::Surname, Sex::Boy,
+        u"Кузнеца"_s);
+    row("each part of a hyphenated surname in lower case gets a capital", u"римский-корсаков"_s, Kind::Surname,
+        Sex::Boy, u"Римского-Корсакова"_s);
+    row("a surname in mixed case is the teacher's spelling", u"МакДональд"_s, Kind::Surname, Sex::Boy,
+        u"МакДональда"_s);
+
+    // Where the rules are unsure.
+    guess("a boy's surname in a girl's form is a guess", u"Кузнецова"_s, Kind::Surname, Sex::Boy, u"Кузнецовы"_s);
+    guess("a boy's surname in -ина is a guess", u"Никитина"_s, Kind::Surname, Sex::Boy, u"Никитины"_s);
+    guess("a girl's surname in a boy's form is a guess", u"Иванов"_s, Kind::Surname, Sex::Girl, u"Иванов"_s);
+    guess("a girl's surname in -ский is a guess", u"Вишневский"_s, Kind::Surname, Sex::Girl, u"Вишневский"_s);
+    guess("one guessed half makes a hyphenated surname a guess", u"Петрова-Водкин"_s, Kind::Surname, Sex::Girl,
+        u"Петровой-Водкин"_s);
 
     // First names.
     row("Павел loses its fleeting vowel", u"Павел"_s, Kind::FirstName, Sex::Boy, u"Павла"_s);
@@ -73,6 +107,15 @@ void TestNameDecliner::genitive_data()
     row("a girl's name on a consonant stays", u"Нинель"_s, Kind::FirstName, Sex::Girl, u"Нинель"_s);
     row("a name in -о stays", u"Марко"_s, Kind::FirstName, Sex::Boy, u"Марко"_s);
     row("a double first name declines word by word", u"Анна Мария"_s, Kind::FirstName, Sex::Girl, u"Анны Марии"_s);
+    row("a compound foreign first name declines in its last part", u"Жан-Поль"_s, Kind::FirstName, Sex::Boy,
+        u"Жан-Поля"_s);
+    row("a compound foreign first name of a consonant and a consonant", u"Ганс-Христиан"_s, Kind::FirstName, Sex::Boy,
+        u"Ганс-Христиана"_s);
+    row("a hyphenated first name whose first part ends in a vowel declines in both", u"Анна-Мария"_s,
+        Kind::FirstName, Sex::Girl, u"Анны-Марии"_s);
+    row("a compound first name typed in lower case gets a capital in each part", u"жан-поль"_s, Kind::FirstName,
+        Sex::Boy, u"Жан-Поля"_s);
+    row("a first name in capitals is written with one capital", u"МАРИЯ"_s, Kind::FirstName, Sex::Girl, u"Марии"_s);
 
     // Patronymics.
     row("a boy's patronymic in -ич takes -а", u"Андреевич"_s, Kind::Patronymic, Sex::Boy, u"Андреевича"_s);
@@ -95,9 +138,35 @@ void TestNameDecliner::genitive()
     QFETCH(Sex, sex);
     QFETCH(QString, expected);
     QFETCH(bool, declined);
+    QFETCH(bool, guessed);
     const NameDecliner::Part part = NameDecliner::builtIn().genitive(name, kind, sex);
     QCOMPARE(part.text, expected);
     QCOMPARE(part.declined, declined);
+    QCOMPARE(part.guessed, guessed);
+}
+
+void TestNameDecliner::writtenAsADocumentWritesIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("a name in lower case gets a capital") << u"мария"_s << u"Мария"_s;
+    QTest::newRow("a name in capitals keeps one capital") << u"МАРИЯ"_s << u"Мария"_s;
+    QTest::newRow("a name written properly stays") << u"Мария"_s << u"Мария"_s;
+    QTest::newRow("each hyphenated part gets a capital") << u"петрова-водкина"_s << u"Петрова-Водкина"_s;
+    QTest::newRow("a word in mixed case stays as typed") << u"ДиКаприо"_s << u"ДиКаприо"_s;
+    QTest::newRow("a particle after a blank is in lower case") << u"АХМЕД ОГЛЫ"_s << u"Ахмед оглы"_s;
+    QTest::newRow("a particle first is a name") << u"ван"_s << u"Ван"_s;
+    QTest::newRow("a one-letter capital stays") << u"А"_s << u"А"_s;
+    QTest::newRow("ё stays ё") << u"пётр"_s << u"Пётр"_s;
+    QTest::newRow("blanks and an apostrophe stay") << u" о'нил "_s << u" О'Нил "_s;
+}
+
+void TestNameDecliner::writtenAsADocumentWritesIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QCOMPARE(NameDecliner::written(typed), written);
 }
 
 void TestNameDecliner::wholeNameOfAPupil()
@@ -114,7 +183,8 @@ void TestNameDecliner::wholeNameOfAPupil()
     StudentRecord boy = girl;
     boy.sex = Sex::Boy;
     boy.Patronymic = u"Иванович"_s;
-    QCOMPARE(NameDecliner::builtIn().genitive(boy).surname.text, u"Кузнецовы"_s);
+    QCOMPARE(NameDecliner::builtIn().genitive(boy).surname,
+             (NameDecliner::Part{u"Кузнецовы"_s, false, true}));
     QCOMPARE(NameDecliner::builtIn().genitive(boy).patronymic.text, u"Ивановича"_s);
 }
 

@@ -5,9 +5,13 @@
 #include "common/BoundedRead.h"
 #include "common/VisibleText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +54,30 @@ const SchoolColumn pupilColumns[] = {
     {u"Address"_s, &StudentRecord::Address},
 };
 
+// How long a recording waits for another copy of the program to finish
+// writing the file (a few milliseconds as a rule), and after how long a lock
+// that no process on this computer can be seen holding (one on another
+// computer, sharing the folder) is taken as left by a copy that died.
+constexpr int waitForOtherCopy = 5000;
+constexpr int staleLockAge = 60000;
+
+// Where the lock of a class file lies: beside it, where every copy of the
+// program, on this computer or another sharing the folder, finds it; in a
+// folder where no file may be made, in the temporary folder, named after
+// the file, where the copies on this computer find it.
+QString lockPathOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (QFileInfo(info.absolutePath()).isWritable())
+        return path + u".lock"_s;
+    const QString canonical = info.canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
+                                                    QCryptographicHash::Sha256)
+                               .toHex()
+                               .left(32);
+    return QDir::temp().filePath(u"stelmar-class-"_s + QString::fromLatin1(key) + u".lock"_s);
+}
+
 } // namespace
 
 ClassRoster::ClassRoster()
@@ -90,6 +118,23 @@ Result ClassRoster::readBytes(const QString &path, QByteArray &bytes)
     if (BoundedRead::isPastLimit(bytes, ClassFile::largestFile))
         return Result::failure(prefix + u"он больше 64 МБ"_s);
     return Result::success();
+}
+
+Result ClassRoster::write(const QString &path, const QByteArray &bytes, const QByteArray &old)
+{
+    // A class file the teacher may change in a folder where no file may be
+    // made (a shared folder on a school server) is written in place.
+    const Result written = AtomicFile::write(path, bytes, {.directWriteFallback = true});
+    if (written)
+        return written;
+    QByteArray now;
+    if (readBytes(path, now) && now == old)
+        return written;
+    // Cut off in place: the old bytes, still in hand, go back.
+    if (const Result restored = AtomicFile::write(path, old, {.directWriteFallback = true}); !restored)
+        return Result::failure(written.errorText() + u"; прежнее содержимое файла вернуть не удалось: "_s
+                               + restored.errorText());
+    return written;
 }
 
 void ClassRoster::take(const QByteArray &bytes)
@@ -175,6 +220,21 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
         + (pupil.record.sex == StudentRecord::Sex::Girl ? u"Ученица: "_s : u"Ученик: "_s) + fullName(pupil.record)
         + u"\nПричина: "_s;
 
+    // Held from reading the file to putting the new one in place: two copies
+    // of the program recording into one class would otherwise each write
+    // the file as it read it, and the later one would drop the other's pupil.
+    const QString lockPath = lockPathOf(m_path);
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(staleLockAge);
+    if (!lock.tryLock(waitForOtherCopy)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return Result::failure(failed + u"этот файл класса сейчас записывает другая копия программы (Стелмар "
+                                            u"открыт ещё раз, на этом или другом компьютере). Подождите, пока она "
+                                            u"закончит, и запишите ответы снова"_s);
+        return Result::failure(failed + u"не удалось создать файл блокировки "_s + shownPath(lockPath)
+                               + u", который не даёт двум копиям программы записать файл класса одновременно"_s);
+    }
+
     QByteArray base;
     if (const Result read = readBytes(m_path, base); !read)
         return Result::failure(failed + read.errorText());
@@ -245,7 +305,7 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     if (!readsBack)
         return Result::failure(failed + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
                                         u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);
-    if (const Result saved = AtomicFile::write(m_path, written); !saved)
+    if (const Result saved = write(m_path, written, base); !saved)
         return Result::failure(failed + saved.errorText());
     take(written);
     m_recordedIndex = target;

@@ -59,6 +59,9 @@ public:
 
 private:
     static Result readBytes(const QString &path, QByteArray &bytes);
+    // Replaces the file's bytes old with bytes, whole, or in place where the
+    // folder takes no new file; a write in place that fails puts old back.
+    static Result write(const QString &path, const QByteArray &bytes, const QByteArray &old);
     void take(const QByteArray &bytes);
 
     QString m_path;

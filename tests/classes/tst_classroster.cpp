@@ -6,8 +6,12 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +26,11 @@ private slots:
     void recordsAPupilAndKeepsTheRest_data();
     void recordsAPupilAndKeepsTheRest();
     void twoPupilsInARowAreBothInTheFile();
+    void twoCopiesRecordingAtOnceLoseNoPupil();
+    void aFileAnotherCopyIsRecordingIntoIsLeftAlone_data();
+    void aFileAnotherCopyIsRecordingIntoIsLeftAlone();
+    void aFolderThatTakesNoNewFileIsRecordedInPlace_data();
+    void aFolderThatTakesNoNewFileIsRecordedInPlace();
     void aFileChangedOnDiskIsWrittenOnlyWhenAsked();
     void aChangedFileWithoutThePupilIsLeftAlone();
     void aRefusalNamesThePupilInTheWordOfTheSex_data();
@@ -225,6 +234,141 @@ void TestClassRoster::twoPupilsInARowAreBothInTheFile()
     QCOMPARE(forBatch.pupils().at(1).record.School, u"Школа № 1"_s);
     QCOMPARE(forBatch.pupils().at(2).savedFile, QString());
     QCOMPARE(forBatch.pupils().at(2).answers, Answers {});
+}
+
+// Two copies of the program, each recording every other pupil of one class
+// as fast as it can: each re-reads the file before it writes, and whatever
+// either reports written must be in the file when both are done.
+void TestClassRoster::twoCopiesRecordingAtOnceLoseNoPupil()
+{
+    constexpr int pupilCount = 40;
+    constexpr int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        ClassFolder folder;
+        QString table = u"Surname;FirstName;Patronymic;Sex\n"_s;
+        for (int pupil = 0; pupil < pupilCount; ++pupil)
+            table += u"Ученик"_s + QString::number(pupil) + u";Пётр;Ильич;муж\n"_s;
+        QVERIFY(TestFiles::writeAll(folder.path, utf8(table)));
+
+        QProcess copies[2];
+        for (int copy = 0; copy < 2; ++copy)
+            copies[copy].start(QStringLiteral(STELMAR_CLASS_RECORDER), {folder.path, u"2"_s, QString::number(copy)});
+        QSet<int> reported;
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForFinished(60000));
+            QCOMPARE(copy.exitCode(), 0);
+            QVERIFY2(copy.readAllStandardError().isEmpty(), "every recording succeeds, one copy after the other");
+            for (const QByteArray &line : copy.readAllStandardOutput().split('\n')) {
+                if (!line.isEmpty())
+                    reported.insert(line.toInt());
+            }
+        }
+        QCOMPARE(reported.size(), pupilCount);
+
+        const ClassFile file = ClassFile::read(folder.path, ClassFile::Columns::NamesAtLeast);
+        QVERIFY(file.status());
+        QCOMPARE(file.pupils().size(), pupilCount);
+        QSet<int> inTheFile;
+        for (const ClassPupil &pupil : file.pupils()) {
+            if (!pupil.savedFile.isEmpty())
+                inTheFile.insert(pupil.line);
+        }
+        QCOMPARE(inTheFile, reported);
+        QVERIFY(!QFileInfo::exists(folder.path + u".lock"_s));
+    }
+}
+
+void TestClassRoster::aFileAnotherCopyIsRecordingIntoIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("holderRunning");
+    QTest::newRow("a running copy's lock makes the recording wait, then refuse") << true;
+    QTest::newRow("the lock of a copy that was killed is taken over") << false;
+}
+
+void TestClassRoster::aFileAnotherCopyIsRecordingIntoIsLeftAlone()
+{
+    QFETCH(bool, holderRunning);
+    ClassFolder folder;
+    const QByteArray before = utf8(u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"_s);
+    QVERIFY(TestFiles::writeAll(folder.path, before));
+    ClassRoster roster = ClassRoster::open(folder.path);
+
+    // The holder is another process, its lock as QLockFile writes it: its
+    // id, its program's name and the computer's.
+    QProcess holder;
+    holder.start(u"sh"_s, {u"-c"_s, u"echo started; exec sleep 30"_s});
+    QVERIFY(holder.waitForReadyRead(5000));
+    const qint64 holderId = holder.processId();
+    QVERIFY(TestFiles::writeAll(folder.path + u".lock"_s,
+                                QByteArray::number(holderId) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8()
+                                    + '\n'));
+    if (!holderRunning) {
+        holder.kill();
+        QVERIFY(holder.waitForFinished(5000));
+    }
+
+    const Result recorded =
+        roster.record(0, used(roster, 0), answersFrom(annaAnswers), u"anna.doc"_s, ClassRoster::WhenChanged::Refuse);
+    if (holderRunning) {
+        QVERIFY(!recorded);
+        QVERIFY2(recorded.errorText().contains(u"другая копия программы"_s), qPrintable(recorded.errorText()));
+        QCOMPARE(TestFiles::readAll(folder.path), before);
+        QVERIFY(QFileInfo::exists(folder.path + u".lock"_s));
+        holder.kill();
+        holder.waitForFinished(5000);
+    } else {
+        QVERIFY2(recorded, qPrintable(recorded.errorText()));
+        QCOMPARE(ClassFile::read(folder.path, ClassFile::Columns::NamesAtLeast).pupils().at(0).savedFile,
+                 u"anna.doc"_s);
+        QVERIFY(!QFileInfo::exists(folder.path + u".lock"_s));
+    }
+}
+
+void TestClassRoster::aFolderThatTakesNoNewFileIsRecordedInPlace_data()
+{
+    QTest::addColumn<bool>("diskFillsUp");
+    QTest::newRow("the file is written in place") << false;
+    QTest::newRow("a write in place cut short puts the old bytes back") << true;
+}
+
+// A class file on a school server, in a folder the teacher may change
+// files in but not make them.
+void TestClassRoster::aFolderThatTakesNoNewFileIsRecordedInPlace()
+{
+    QFETCH(bool, diskFillsUp);
+    if (diskFillsUp && !FileSizeLimit::isSupported())
+        QSKIP("a file size limit needs a POSIX system");
+    ClassFolder folder;
+    const QByteArray before = utf8(u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"_s);
+    QVERIFY(TestFiles::writeAll(folder.path, before));
+    ClassRoster roster = ClassRoster::open(folder.path);
+    if (!TestFiles::forbidNewEntries(folder.folder.path()))
+        QSKIP("no folder can be made to take no new file here");
+    const QStringList entries = QDir(folder.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    Result recorded = Result::success();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (diskFillsUp)
+            limit.emplace(before.size() + 40);
+        recorded = roster.record(0, used(roster, 0), answersFrom(annaAnswers), u"anna.doc"_s,
+                                 ClassRoster::WhenChanged::Refuse);
+    }
+    const QByteArray after = TestFiles::readAll(folder.path);
+    const QStringList entriesAfter =
+        QDir(folder.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    TestFiles::allowNewEntries(folder.folder.path());
+
+    QCOMPARE(entriesAfter, entries);
+    if (diskFillsUp) {
+        QVERIFY(!recorded);
+        QCOMPARE(after, before);
+        QVERIFY(!roster.isDone(0));
+    } else {
+        QVERIFY2(recorded, qPrintable(recorded.errorText()));
+        QCOMPARE(ClassFile::parse(after, ClassFile::Columns::NamesAtLeast).pupils().at(0).savedFile, u"anna.doc"_s);
+        QVERIFY(roster.isDone(0));
+    }
 }
 
 void TestClassRoster::aFileChangedOnDiskIsWrittenOnlyWhenAsked()

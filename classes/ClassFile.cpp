@@ -325,6 +325,24 @@ ClassFile::ClassFile()
 {
 }
 
+int ClassFile::offeredOptions(int question)
+{
+    static const std::array<int, QuestionnaireSize::questionCount> counts = [] {
+        std::array<int, QuestionnaireSize::questionCount> made{};
+        for (int number = 1; number <= QuestionnaireSize::questionCount; ++number) {
+            const auto &options = Catalogue::question(number).options;
+            int count = 0;
+            for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot) {
+                if (options[slot].tested && options[slot].line)
+                    count = slot + 1;
+            }
+            made[number - 1] = count;
+        }
+        return made;
+    }();
+    return question >= 1 && question <= QuestionnaireSize::questionCount ? counts[question - 1] : 0;
+}
+
 QString ClassFile::fileColumn()
 {
     return u"File"_s;
@@ -457,12 +475,12 @@ void ClassFile::parseText(const QString &text, Columns required)
             const QStringView answer =
                 field == noField ? QStringView() : QStringView(record.fields.at(field)).trimmed();
             const int digit = answer.size() == 1 ? answer.at(0).digitValue() : -1;
-            const bool isOption = digit >= 0 && digit <= QuestionnaireSize::optionCount;
+            const bool isOption = digit >= 0 && digit <= ClassFile::offeredOptions(question);
             if (answer.isEmpty() || isOption)
                 pupil.answers[question - 1] = isOption ? digit : 0;
             else
                 problems.append(prefix() + columnNames().at(column) + u": "_s + shown(answer.toString())
-                                + u" is not an option 1–"_s + QString::number(QuestionnaireSize::optionCount));
+                                + u" is not an option 1–"_s + QString::number(ClassFile::offeredOptions(question)));
         }
 
         if (problems.isEmpty())

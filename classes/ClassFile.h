@@ -26,6 +26,11 @@ public:
     // never ends (a device, a pipe) would take all the memory there is.
     static constexpr qint64 largestFile = 64 * 1024 * 1024;
 
+    // The options question offers, 1 to this: the slots past its last one
+    // (questions 1 to 3 have four) add no line to the text, and a file
+    // holding one is refused as not an option.
+    static int offeredOptions(int question);
+
     // The column that names the characteristic saved for a pupil; optional.
     static QString fileColumn();
 

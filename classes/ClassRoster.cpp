@@ -285,9 +285,15 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
         if (file.fieldOfColumn(column.name) < 0)
             steps.append(table.setCell(line, table.ensureColumn(column.name), used.*column.field));
     }
-    for (int question = 1; question <= int(answers.size()); ++question) {
+    // A slot past a question's options (its radio button left checked)
+    // added no line, as no answer does, and goes into the file as none.
+    CharacteristicComposer::Answers recorded = answers;
+    for (int question = 1; question <= int(recorded.size()); ++question) {
+        int &answer = recorded[question - 1];
+        if (answer > ClassFile::offeredOptions(question))
+            answer = 0;
         const qsizetype field = table.ensureColumn(u"Q"_s + QString::number(question));
-        steps.append(table.setCell(line, field, QString::number(answers[question - 1])));
+        steps.append(table.setCell(line, field, QString::number(answer)));
     }
     steps.append(table.setCell(line, table.ensureColumn(ClassFile::fileColumn()), savedFile));
     for (const Result &step : steps) {
@@ -301,7 +307,7 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     const QByteArray written = table.bytes();
     const ClassFile check = ClassFile::parse(written, ClassFile::Columns::NamesAtLeast);
     const bool readsBack = check.status().isOk() && check.pupils().size() == file.pupils().size()
-        && check.pupils().at(target).answers == answers && check.pupils().at(target).savedFile == savedFile;
+        && check.pupils().at(target).answers == recorded && check.pupils().at(target).savedFile == savedFile;
     if (!readsBack)
         return Result::failure(failed + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
                                         u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);

@@ -71,7 +71,7 @@ QStringList petrDetails()
 }
 
 const QString annaAnswers = u"12345123451234512345123451234512"_s;
-const QString petrAnswers = u"54321543215432154321543215432154"_s;
+const QString petrAnswers = u"44321543215432154321543215432154"_s;
 
 QString annaRow(QChar delimiter = u';')
 {
@@ -256,11 +256,15 @@ void TestClassFile::readsRows_data()
     badAnswers[21] = u"6"_s;
     QTest::newRow("every bad answer of a row is named and the row is skipped")
         << utf8(header() + u'\n' + row(badAnswers) + u'\n' + petrRow()) << QList { petr(3) }
-        << QStringList { u"line 2: Q1: '6' is not an option 1–5"_s, u"line 2: Q2: '-1' is not an option 1–5"_s,
-                         u"line 2: Q3: 'x' is not an option 1–5"_s, u"line 2: Q4: '1.5' is not an option 1–5"_s,
+        << QStringList { u"line 2: Q1: '6' is not an option 1–4"_s, u"line 2: Q2: '-1' is not an option 1–4"_s,
+                         u"line 2: Q3: 'x' is not an option 1–4"_s, u"line 2: Q4: '1.5' is not an option 1–5"_s,
                          u"line 2: Q5: '05' is not an option 1–5"_s,
                          u"line 2: Q12: '6' is not an option 1–5"_s }
         << Utf8 << QChar(u';');
+    // Questions 1 to 3 have four options: a fifth would add no line to the text.
+    QTest::newRow("an answer past the options of its question is named with the question's range")
+        << utf8(header() + u'\n' + row(replaced(replaced(cells(annaDetails(), annaAnswers), 11, u"5"_s), 13, u"5"_s)))
+        << QList<ClassPupil>() << QStringList{u"line 2: Q2: '5' is not an option 1–4"_s} << Utf8 << QChar(u';');
     QTest::newRow("a sex that is neither муж nor жен")
         << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 9, u"девочка"_s), annaAnswers)) + u'\n'
                 + row(cells(replaced(annaDetails(), 9, u" "_s), annaAnswers)) + u'\n' + petrRow())
@@ -274,7 +278,7 @@ void TestClassFile::readsRows_data()
         << QChar(u';');
     QTest::newRow("a bad answer with a right-to-left override and a C1 control is shown escaped")
         << utf8(header() + u'\n' + row(replaced(cells(annaDetails(), annaAnswers), 10, u"7\u202E8\u009B"_s)))
-        << QList<ClassPupil>() << QStringList{u"line 2: Q1: '7\\u202e8\\x9b' is not an option 1–5"_s} << Utf8
+        << QList<ClassPupil>() << QStringList{u"line 2: Q1: '7\\u202e8\\x9b' is not an option 1–4"_s} << Utf8
         << QChar(u';');
     QTest::newRow("a header cell with an escape sequence is named escaped")
         << utf8(header() + u";\x1b[31mred\n"_s + annaRow()) << QList<ClassPupil>()
@@ -292,7 +296,7 @@ void TestClassFile::readsRows_data()
         << QStringList() << Cp1251 << QChar(u';');
     QTest::newRow("a long bad value is shortened in the message")
         << utf8(header() + u'\n' + row(replaced(cells(annaDetails(), annaAnswers), 10, QString(50, u'7'))))
-        << QList<ClassPupil>() << QStringList { u"line 2: Q1: '"_s + QString(40, u'7') + u"…' is not an option 1–5"_s }
+        << QList<ClassPupil>() << QStringList { u"line 2: Q1: '"_s + QString(40, u'7') + u"…' is not an option 1–4"_s }
         << Utf8 << QChar(u';');
 
     QTest::newRow("too few fields name the missing columns")
@@ -429,7 +433,7 @@ void TestClassFile::errorsCarryTheRowsLine()
     QCOMPARE(file.rowErrors().at(0).line, 2);
     QCOMPARE(file.rowErrors().at(1).line, 4);
     QCOMPARE(file.rowErrors().at(1).messages,
-             QStringList({ u"line 4: Sex: '?' is not муж or жен"_s, u"line 4: Q1: '9' is not an option 1–5"_s }));
+             QStringList({ u"line 4: Sex: '?' is not муж or жен"_s, u"line 4: Q1: '9' is not an option 1–4"_s }));
 }
 
 void TestClassFile::readsAFileFromDisk()

@@ -346,7 +346,7 @@ void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
         interrupted.program.classPanel().open(classPath);
         interrupted.form1.findChild<QListWidget *>(u"pupilList"_s)->setCurrentRow(1);
         interrupted.click(interrupted.form1Button(u"Button1"_s));
-        play(interrupted, u"45"_s);
+        play(interrupted, u"44"_s);
     }
     StelmarWindows resumed;
     startAgain(resumed, QMessageBox::Yes);
@@ -360,7 +360,7 @@ void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
 
     const ClassFile written = ClassFile::parse(TestFiles::readAll(classPath), ClassFile::Columns::NamesAtLeast);
     QCOMPARE(written.pupils().at(1).answers[0], 4);
-    QCOMPARE(written.pupils().at(1).answers[1], 5);
+    QCOMPARE(written.pupils().at(1).answers[1], 4);
     QVERIFY(written.pupils().at(0).savedFile.isEmpty());
     QVERIFY(resumed.form1.isVisible());
     QCOMPARE(resumed.program.classPanel().chosenPupil(), 0);

@@ -1,6 +1,7 @@
 #include "classes/ClassFile.h"
 
 #include "classes/CsvReader.h"
+#include "classes/SpreadsheetText.h"
 #include "common/BoundedRead.h"
 #include "common/ByteOrderMark.h"
 #include "common/VisibleText.h"
@@ -454,8 +455,8 @@ void ClassFile::parseText(const QString &text, Columns required)
         ClassPupil pupil;
         pupil.line = record.line;
         for (int column = 0; column < sexColumn; ++column)
-            *detailField(pupil.record, column) = cell(record, column);
-        pupil.savedFile = cell(record, fileColumnIndex);
+            *detailField(pupil.record, column) = SpreadsheetText::unguarded(cell(record, column));
+        pupil.savedFile = SpreadsheetText::unguarded(cell(record, fileColumnIndex));
 
         const QString sex = cell(record, sexColumn).trimmed();
         const QString sexWord = sex.toLower();

@@ -1,6 +1,7 @@
 #include "classes/ClassTable.h"
 
 #include "classes/CsvReader.h"
+#include "classes/SpreadsheetText.h"
 #include "common/ByteOrderMark.h"
 #include "common/Windows1251.h"
 
@@ -156,7 +157,10 @@ Result ClassTable::setCell(int line, qsizetype field, const QString &value)
     encoded(value, &storable);
     if (!storable)
         return Result::failure(u"текст «"_s + value + u"» нельзя записать в кодировке Windows-1251 файла класса"_s);
-    row->cells[field] = cellFor(value, isQuoted(row->cells.at(field)) || (anyOther && restQuoted));
+    // Never a formula in a spreadsheet: quoted, after an apostrophe.
+    const bool guarded = SpreadsheetText::needsGuard(value);
+    row->cells[field] = cellFor(SpreadsheetText::guarded(value),
+                                guarded || isQuoted(row->cells.at(field)) || (anyOther && restQuoted));
     return Result::success();
 }
 

@@ -26,7 +26,8 @@ public:
     // blank.
     qsizetype ensureColumn(const QString &name);
     // Replaces the cell of field in the row starting on line. Quoted as the
-    // cell was, as the rest of its row is, or when the text needs it.
+    // cell was, as the rest of its row is, or when the text needs it; a text
+    // a spreadsheet would take for a formula is guarded (SpreadsheetText).
     Result setCell(int line, qsizetype field, const QString &value);
 
 private:

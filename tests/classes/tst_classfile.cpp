@@ -209,6 +209,14 @@ void TestClassFile::readsRows_data()
                 + u"\r\n"_s + petrRow())
         << QList { pupil(2, twoLineAddress, Sex::Girl, annaAnswers), petr(4) } << QStringList() << Utf8
         << QChar(u';');
+    QTest::newRow("a cell guarded from spreadsheets reads as the text it guards")
+        << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 3, u"'=2+3"_s), annaAnswers)))
+        << QList{pupil(2, replaced(annaDetails(), 3, u"=2+3"_s), Sex::Girl, annaAnswers)} << QStringList() << Utf8
+        << QChar(u';');
+    QTest::newRow("an apostrophe before plain text is the teacher's own")
+        << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 3, u"'7"_s), annaAnswers)))
+        << QList{pupil(2, replaced(annaDetails(), 3, u"'7"_s), Sex::Girl, annaAnswers)} << QStringList() << Utf8
+        << QChar(u';');
     const QStringList blanks = replaced(replaced(annaDetails(), 7, u" Анна "_s), 4, QString());
     QTest::newRow("details are taken as they stand, blanks and empty ones included")
         << utf8(header() + u'\n' + row(cells(blanks, annaAnswers)))

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <limits>
 
@@ -100,11 +101,19 @@ const StudentRecord &DataWindow::studentRecord() const
 
 void DataWindow::readSettings()
 {
-    const SettingsFile settings;
-    const QHash<QString, QString> stored = settings.read();
+    QHash<QString, QString> stored;
+    QHash<QString, QString> options;
+    const Result read = SettingsFile().read(stored, options);
     for (QLineEdit *edit : storedEdits())
         edit->setText(OneLineText::from(stored.value(settingsKey(edit), edit->text())));
-    m_ui->finishedTextBox->setChecked(settings.readOptions().value(SettingsFile::finishedTextKey()) == u"1"_s);
+    m_ui->finishedTextBox->setChecked(options.value(SettingsFile::finishedTextKey()) == u"1"_s);
+    // Said once the window is on the screen, over the fields it left unfilled.
+    if (!read) {
+        QTimer::singleShot(0, this, [this, message = read.errorText()] {
+            NamedMessageBox::show(this, QMessageBox::Warning, u"settingsReadErrorBox"_s,
+                                  message + u"\nПоля окна данных не заполнены из него."_s);
+        });
+    }
 }
 
 Result DataWindow::writeSettings()

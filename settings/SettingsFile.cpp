@@ -11,7 +11,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,6 +173,16 @@ QString mergedText(QStringView oldText, const SectionKeys &wanted, const QHash<Q
     return text;
 }
 
+// The writers' reason for this code speaks of writing.
+bool deniesReading(int systemError)
+{
+#ifdef Q_OS_WIN
+    return systemError == ERROR_ACCESS_DENIED;
+#else
+    return systemError == EACCES || systemError == EPERM;
+#endif
+}
+
 } // namespace
 
 QString SettingsFile::defaultPath()
@@ -201,6 +216,35 @@ QHash<QString, QString> SettingsFile::read() const
 QHash<QString, QString> SettingsFile::readOptions() const
 {
     return findSection(IniSyntax::decode(readBytes()), options()).values;
+}
+
+Result SettingsFile::read(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const
+{
+    values.clear();
+    optionValues.clear();
+    const auto failed = [this](const QString &reason) {
+        return Result::failure(u"Не удалось прочитать "_s + QDir::toNativeSeparators(m_path) + u'\n' + reason);
+    };
+    // A name with nothing under it, a dangling link included, is a first run.
+    if (!QFileInfo::exists(m_path))
+        return Result::success();
+    if (const QString kind = AtomicFile::nonRegularKind(m_path, true); !kind.isEmpty())
+        return failed(FileErrorText::notARegularFile(kind));
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = FileErrorText::lastSystemError();
+        return failed(deniesReading(error) ? u"нет прав на чтение этого файла"_s : FileErrorText::reason(error));
+    }
+    bool readFailed = false;
+    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile, &readFailed);
+    if (readFailed)
+        return failed(u"файл не удалось прочитать до конца: ошибка чтения на диске"_s);
+    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
+        return failed(IniSyntax::tooLargeText());
+    const QString text = IniSyntax::decode(bytes);
+    values = findSection(text, dataWindow()).values;
+    optionValues = findSection(text, options()).values;
+    return Result::success();
 }
 
 QByteArray SettingsFile::readBytes() const

@@ -37,6 +37,12 @@ public:
     // "1" when the characteristic is written as a finished text.
     static const QString &finishedTextKey();
     QHash<QString, QString> readOptions() const;
+    // Both at once, from one reading of the file. No file gives none of
+    // them; a file that is there but cannot be read whole (not a regular
+    // file, no right to read it, a read error, past 1 MB) gives none and
+    // fails with the path and the reason, in Russian, for the window to
+    // say why its fields are empty.
+    Result read(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const;
 
     // Stores the values of the nine keys (a key without a value gets the empty
     // text) and leaves the rest of the file as it was. The file is replaced

@@ -65,6 +65,8 @@ private slots:
     void forwardStoresTheTextsForTheNextRun();
     void refusedSettingsWriteKeepsTheQuestionnaireClosed_data();
     void refusedSettingsWriteKeepsTheQuestionnaireClosed();
+    void aConfIniThatCannotBeReadIsNamedAtTheStart_data();
+    void aConfIniThatCannotBeReadIsNamedAtTheStart();
     void closingBeforeTheQuestionnaireWritesNoSettings();
     void settingsAreLoadedOnlyWhenFirstShown();
     void tabOrder();
@@ -207,11 +209,17 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
 
     StelmarWindows windows;
     ModalAnswerer answerer;
+    // A conf.ini that is there but cannot be read is named at the start too.
+    if (kind != u"folder"_s)
+        answerer.expect(u"settingsReadErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
     answerer.expect(u"settingsErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.form1.show();
+    if (kind != u"folder"_s)
+        QTRY_COMPARE(answerer.messages().size(), 1);
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY2(answerer.messages().value(0).startsWith(u"Не удалось записать "_s
+    QVERIFY2(answerer.messages().constLast().startsWith(u"Не удалось записать "_s
                                                       + QDir::toNativeSeparators(SettingsFile::defaultPath()) + u'\n'
                                                       + reason),
              qPrintable(answerer.messages().value(0)));
@@ -220,6 +228,49 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
     if (!large.isEmpty())
         QCOMPARE(TestFiles::readAll(SettingsFile::defaultPath()), large);
     QFile::remove(kind == u"folder"_s ? folder : SettingsFile::defaultPath());
+}
+
+void TestDataWindow::aConfIniThatCannotBeReadIsNamedAtTheStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder named conf.ini") << u"folder"_s << u"это не обычный файл, а папка"_s;
+    QTest::newRow("a named pipe") << u"pipe"_s << u"это не обычный файл, а именованный канал"_s;
+    QTest::newRow("a file over 1 MB") << u"large"_s << IniSyntax::tooLargeText();
+    QTest::newRow("a file the teacher may not read") << u"unreadable"_s << u"нет прав на чтение этого файла"_s;
+}
+
+// The fields then keep their first-run texts, and the teacher is told why.
+void TestDataWindow::aConfIniThatCannotBeReadIsNamedAtTheStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = SettingsFile::defaultPath();
+    QVERIFY(QDir().mkpath(StelmarWindows::settingsFolder()));
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"pipe"_s) {
+        if (!TestFiles::makePipe(path))
+            QSKIP("this system has no named pipes");
+    } else {
+        QByteArray bytes = "[FORM1]\r\nEdit1Text=Школа № 7\r\n"_ba;
+        if (kind == u"large"_s)
+            bytes.append(QByteArray(IniSyntax::largestFile, 'x'));
+        QVERIFY(TestFiles::writeAll(path, bytes));
+        if (kind == u"unreadable"_s
+            && (TestFiles::runningAsRoot() || !QFile::setPermissions(path, QFileDevice::WriteOwner)))
+            QSKIP("permission bits do not stop root");
+    }
+
+    StelmarWindows windows;
+    ModalAnswerer answerer;
+    answerer.expect(u"settingsReadErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
+    windows.form1.show();
+    QTRY_VERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
+    QCOMPARE(answerer.messages(), QStringList{u"Не удалось прочитать "_s + QDir::toNativeSeparators(path) + u'\n'
+                                              + reason + u"\nПоля окна данных не заполнены из него."_s});
+    QCOMPARE(windows.edit(u"Edit1"_s)->text(), u"МОУ СОШ № "_s);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestDataWindow::closingBeforeTheQuestionnaireWritesNoSettings()

@@ -1,4 +1,5 @@
 #include "common/Windows1251.h"
+#include "settings/IniSyntax.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,8 @@ private slots:
     void readingFiles_data();
     void readingFiles();
     void noFileGivesNothing();
+    void aReadThatCannotBeDoneSaysWhy_data();
+    void aReadThatCannotBeDoneSaysWhy();
     void awkwardValuesComeBack_data();
     void awkwardValuesComeBack();
     void writingKeepsTheRestOfTheFile_data();
@@ -232,6 +235,48 @@ void TestSettingsFile::noFileGivesNothing()
     QVERIFY(SettingsFile(endless).read().isEmpty());
     QVERIFY(!SettingsFile(endless).write(Values{{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}}));
 #endif
+}
+
+void TestSettingsFile::aReadThatCannotBeDoneSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Empty when the read succeeds.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no file is a first run") << u"none"_s << QString();
+    QTest::newRow("a sound file gives its values and options") << u"sound"_s << QString();
+    QTest::newRow("a folder in its place") << u"folder"_s << u"это не обычный файл, а папка"_s;
+    QTest::newRow("a link to a device that never ends") << u"device"_s << u"это не обычный файл, а устройство"_s;
+    QTest::newRow("a file past 1 MB") << u"large"_s << IniSyntax::tooLargeText();
+}
+
+void TestSettingsFile::aReadThatCannotBeDoneSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"conf.ini"_s);
+    const QByteArray sound = "[FORM1]\r\nEdit1Text=МОУ СОШ № 1\r\n[Stelmar]\r\nFinishedText=1\r\n"_ba;
+    if (kind == u"sound"_s)
+        QVERIFY(TestFiles::writeAll(path, IniSyntax::encode(QString::fromUtf8(sound))));
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"device"_s && !QFile::link(u"/dev/zero"_s, path))
+        QSKIP("this system has no /dev/zero to link to");
+    else if (kind == u"large"_s)
+        QVERIFY(TestFiles::writeAll(path, sound + QByteArray(IniSyntax::largestFile, 'x')));
+
+    Values values{{u"Edit2Text"_s, u"прежнее"_s}};
+    Values options{{u"FinishedText"_s, u"0"_s}};
+    const Result read = SettingsFile(path).read(values, options);
+    if (reason.isEmpty()) {
+        QVERIFY2(read, qPrintable(read.errorText()));
+    } else {
+        QVERIFY(!read);
+        QCOMPARE(read.errorText(), u"Не удалось прочитать "_s + QDir::toNativeSeparators(path) + u'\n' + reason);
+    }
+    const bool stored = kind == u"sound"_s;
+    QCOMPARE(values, stored ? Values({{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}}) : Values());
+    QCOMPARE(options, stored ? Values({{u"FinishedText"_s, u"1"_s}}) : Values());
 }
 
 void TestSettingsFile::awkwardValuesComeBack_data()

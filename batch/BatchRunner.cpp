@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "batch/BatchDocuments.h"
+#include "batch/RunTemporaries.h"
 
 #include "checks/PlaceFinder.h"
 #include "classes/ClassFile.h"
@@ -100,6 +101,8 @@ BatchRunner::BatchRunner(const QString &classPath, const QString &outputDir, Stu
 {
 }
 
+BatchRunner::~BatchRunner() = default;
+
 BatchRunner::Status BatchRunner::run()
 {
     const ClassFile classFile = ClassFile::read(m_classPath);
@@ -197,10 +200,17 @@ Result BatchRunner::prepareOutputDir()
         return Result::failure(u"cannot write into "_s + shownPath + u": it is not a folder"_s);
     if (!info.exists() && !QDir().mkpath(path))
         return Result::failure(u"cannot create the folder "_s + shownPath);
-    QTemporaryFile probe(m_outputDir.filePath(u".stelmar-batch-XXXXXX"_s));
-    if (!probe.open())
-        return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s
-                               + FileErrorText::reason(FileErrorText::lastSystemError()));
+    {
+        QTemporaryFile probe(m_outputDir.filePath(RunTemporaries::prefix() + u"probe-XXXXXX"_s));
+        if (!probe.open())
+            return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s
+                                   + FileErrorText::reason(FileErrorText::lastSystemError()));
+    }
+    // Before this run's first temporary file.
+    m_temporaries = std::make_unique<RunTemporaries>(path);
+    if (const int removed = m_temporaries->removeThoseOfEndedRuns(); removed > 0)
+        say(0, u"removed "_s + QString::number(removed) + (removed == 1 ? u" temporary file"_s : u" temporary files"_s)
+                   + u" left by a run that was killed"_s);
     return Result::success();
 }
 

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 class BatchDocuments;
+class RunTemporaries;
 struct ClassPupil;
 
 // Writes the characteristic of every pupil of a class file into a folder,
@@ -35,6 +37,7 @@ public:
     BatchRunner(const QString &classPath, const QString &outputDir,
                 StudentRecord::Style style = StudentRecord::Style::Draft,
                 DocumentFormat format = DocumentFormat::Text);
+    ~BatchRunner();
 
     // After writing, also list the places left in each file (blanks,
     // endings, other pupils' names, and unknown words when spellChecker is
@@ -116,6 +119,8 @@ private:
     int m_written = 0;
     int m_skipped = 0;
     bool m_folderReady = false;
+    // This run's lock in the folder, held while it writes there.
+    std::unique_ptr<RunTemporaries> m_temporaries;
     QList<Written> m_added;
     // Messages with the line they are about; 0 for the file as a whole.
     QList<std::pair<int, QString>> m_messages;

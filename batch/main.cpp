@@ -1,4 +1,5 @@
 #include "batch/BatchRunner.h"
+#include "batch/RunTemporaries.h"
 #include "checks/SpellChecker.h"
 #include "checks/WordList.h"
 
@@ -27,7 +28,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,9 +161,16 @@ std::atomic<pid_t> documentsProcess{0};
 // the printed formats' program stopped too.
 void stopRun(int signalNumber)
 {
-    if (const pid_t child = documentsProcess.load(); child > 0)
+    if (const pid_t child = documentsProcess.load(); child > 0) {
         ::kill(child, signalNumber);
+        // The run has ended once that program has removed its temporary
+        // files too; a few seconds at most, should it hang.
+        const timespec pause{0, 10 * 1000 * 1000};
+        for (int waited = 0; waited < 500 && ::waitpid(child, nullptr, WNOHANG) == 0; ++waited)
+            ::nanosleep(&pause, nullptr);
+    }
     AtomicFileBatch::removeTemporariesBeforeExit();
+    RunTemporaries::removeLockBeforeExit();
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
@@ -194,8 +209,30 @@ QString documentsProgram()
     return QString();
 }
 
+#ifdef Q_OS_WIN
+// A job that the system kills as a whole, every process in it, once its
+// last handle is closed: the handle is this process's own and never given
+// to a child, so the system closes it when this process ends, however it
+// ends (the task manager's "end task" included). Null where none can be made.
+HANDLE jobKilledWithThisProcess()
+{
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+#endif
+
 // Runs the printed formats' program on the same arguments, its output and
-// exit status as this program's own.
+// exit status as this program's own. It ends when this program ends, even
+// when this one is killed outright: it would go on replacing the pupils'
+// files after the tool had stopped.
 int runDocumentsProgram(QTextStream &err)
 {
     const QString program = documentsProgram();
@@ -207,7 +244,34 @@ int runDocumentsProgram(QTextStream &err)
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
+#ifdef Q_OS_LINUX
+    // The system sends it SIGTERM when this process ends, on which it
+    // removes its temporary files and stops, as after a kill of this one.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // This program may have ended before the signal was asked for.
+        if (::getppid() != parent)
+            ::_exit(int(BatchRunner::Status::Failed));
+    });
+#endif
+#ifdef Q_OS_WIN
+    // This process goes into the job first, so that the program it starts
+    // is in the job from its first instruction; where this process cannot
+    // join it (a job of its own that forbids it), the program joins it just
+    // after it starts.
+    HANDLE job = jobKilledWithThisProcess();
+    const bool jobHoldsThisProcess = job && AssignProcessToJobObject(job, GetCurrentProcess());
+#endif
     process.start(program, QCoreApplication::arguments().mid(1));
+#ifdef Q_OS_WIN
+    if (job && !jobHoldsThisProcess && process.state() != QProcess::NotRunning) {
+        if (HANDLE child = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(process.processId()))) {
+            AssignProcessToJobObject(job, child);
+            CloseHandle(child);
+        }
+    }
+#endif
 #ifdef Q_OS_UNIX
     documentsProcess.store(pid_t(process.processId()));
 #endif

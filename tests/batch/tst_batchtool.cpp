@@ -133,6 +133,81 @@ QString summary(int written, int skipped, const QString &folder)
         + QDir::toNativeSeparators(folder) + u'\n';
 }
 
+// A class of rows many pupils long, that takes a while to write as PDF.
+QByteArray largeClass(int rowCount)
+{
+    QStringList rows;
+    while (rows.size() < rowCount) {
+        for (const Pupil &each : samplePupils())
+            rows += row(each);
+    }
+    return classFile(rows);
+}
+
+// The temporary files of the tool's runs in a folder, read anew each time.
+QStringList runTemporaries(const QString &folder)
+{
+    return QDir(folder, u".stelmar-batch-*.tmp"_s, QDir::Name, QDir::Files | QDir::Hidden | QDir::System).entryList();
+}
+
+#ifdef Q_OS_LINUX
+// The processes whose parent is parent, from /proc.
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = TestFiles::readAll(u"/proc/"_s + entry + u"/stat"_s);
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.append(id);
+    }
+    return children;
+}
+
+bool isRunning(qint64 process)
+{
+    const QByteArray stat = TestFiles::readAll(u"/proc/"_s + QString::number(process) + u"/stat"_s);
+    // A zombie has ended; only its parent's wait is missing.
+    return !stat.isEmpty() && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// A PDF run of a large class, caught while its printed formats' program
+// writes temporary files.
+struct PdfRun
+{
+    QTemporaryDir folder;
+    QString classPath = folder.filePath(u"class.csv"_s);
+    QString outDir = folder.filePath(u"out"_s);
+    QProcess tool;
+    // The printed formats' program.
+    qint64 documents = 0;
+
+    // False when the run ended first.
+    bool start()
+    {
+        if (!TestFiles::writeAll(classPath, largeClass(1000)))
+            return false;
+        tool.setStandardOutputFile(QProcess::nullDevice());
+        tool.setStandardErrorFile(QProcess::nullDevice());
+        tool.start(QStringLiteral(STELMAR_BATCH_TOOL), {u"--format"_s, u"pdf"_s, classPath, outDir});
+        if (!tool.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(60000);
+        while (runTemporaries(outDir).size() < 5 && tool.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(2);
+        const QList<qint64> children = childrenOf(tool.processId());
+        documents = tool.state() == QProcess::Running && children.size() == 1 ? children.first() : 0;
+        return documents != 0;
+    }
+};
+#endif
+
 // What stands under a pupil's output name before the run.
 enum class Planted { LinkToAFileOutside, DanglingLink, NamedPipe, Device, Socket };
 
@@ -155,6 +230,8 @@ private slots:
     void aLargeClassIsWrittenInTheOrderOfItsRows();
     void aStoppedRunLeavesNoTemporaryFile_data();
     void aStoppedRunLeavesNoTemporaryFile();
+    void aKilledToolStopsItsDocumentsProgram();
+    void aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse();
     void thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand();
     void safeNamesKeepTheFormatsExtension_data();
     void safeNamesKeepTheFormatsExtension();
@@ -367,6 +444,84 @@ void TestBatchTool::aStoppedRunLeavesNoTemporaryFile()
         QVERIFY2(left == "an earlier characteristic" || left == first.expectedFile(), left.left(80).constData());
     else
         QVERIFY(left == "an earlier characteristic" || left.startsWith("%PDF"));
+#endif
+}
+
+// SIGKILL, which no handler sees: the printed formats' program stops with
+// the tool instead of replacing the pupils' files after it has ended.
+void TestBatchTool::aKilledToolStopsItsDocumentsProgram()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the parent-death signal is Linux's");
+#else
+    PdfRun run;
+    if (!run.start())
+        QSKIP("the run ended before it could be killed");
+    const auto pupilFiles = [&] { return QDir(run.outDir, u"*.pdf"_s).entryList(QDir::Files, QDir::Name); };
+    const QStringList beforeTheKill = pupilFiles();
+    QCOMPARE(::kill(pid_t(run.tool.processId()), SIGKILL), 0);
+    QVERIFY(run.tool.waitForFinished(10000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(run.documents), 10000);
+    // It put no more pupil's file in place, removed its temporary files and
+    // its lock as it stopped, and nothing changes in the folder afterwards.
+    QCOMPARE(pupilFiles(), beforeTheKill);
+    QCOMPARE(runTemporaries(run.outDir), QStringList());
+    const QStringList left = TestFiles::snapshot(run.outDir);
+    QVERIFY2(!left.join(u' ').contains(u".stelmar-batch-"_s), qPrintable(left.join(u' ')));
+    QThread::msleep(500);
+    QCOMPARE(TestFiles::snapshot(run.outDir), left);
+#endif
+}
+
+// Killed together (a power cut, or kill -9 of both), the tool and its
+// printed formats' program leave their temporary files; the next run into
+// the folder removes them, and nothing that is not a dead run's.
+void TestBatchTool::aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("this kill is Linux's");
+#else
+    PdfRun run;
+    if (!run.start())
+        QSKIP("the run ended before it could be killed");
+    QCOMPARE(::kill(pid_t(run.documents), SIGKILL), 0);
+    QCOMPARE(::kill(pid_t(run.tool.processId()), SIGKILL), 0);
+    QVERIFY(run.tool.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(run.documents), 10000);
+    const QStringList killed = runTemporaries(run.outDir);
+    QVERIFY(!killed.isEmpty());
+    QVERIFY(QFileInfo::exists(run.outDir + u"/.stelmar-batch-"_s + QString::number(run.documents) + u".lock"_s));
+
+    // What must stay: names of other patterns, a link of the pattern, and
+    // the temporary file of a run that is still going.
+    QProcess alive;
+    alive.start(u"sleep"_s, {u"30"_s});
+    QVERIFY(alive.waitForStarted());
+    const QString aliveTemporary = u".stelmar-batch-"_s + QString::number(alive.processId()) + u"-1.tmp"_s;
+    const QStringList kept{u".stelmar-batch-notes.txt"_s, u"Иванова.tmp"_s, aliveTemporary};
+    for (const QString &name : kept)
+        QVERIFY(TestFiles::writeAll(run.outDir + u'/' + name, "the teacher's"));
+    const QString link = u".stelmar-batch-"_s + QString::number(run.documents) + u"-999999.tmp"_s;
+    QVERIFY(QFile::link(run.classPath, run.outDir + u'/' + link));
+
+    const QString smallClass = run.folder.filePath(u"small.csv"_s);
+    QVERIFY(TestFiles::writeAll(smallClass, classFile({row(samplePupils().first())})));
+    const ToolRun next = runTool({smallClass, run.outDir});
+    alive.kill();
+    alive.waitForFinished();
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(next.err, u"removed "_s + QString::number(killed.size()) + u" temporary files left by a run that was "
+                                                                          u"killed\n"_s);
+    QStringList stayed{aliveTemporary, link};
+    stayed.sort();
+    QCOMPARE(runTemporaries(run.outDir), stayed);
+    for (const QString &name : kept)
+        QCOMPARE(TestFiles::readAll(run.outDir + u'/' + name), QByteArray("the teacher's"));
+    QVERIFY(QFileInfo(run.outDir + u'/' + link).isSymLink());
+    const QStringList locks =
+        QDir(run.outDir, u".stelmar-batch-*.lock"_s, QDir::Name, QDir::Files | QDir::Hidden | QDir::System).entryList();
+    QCOMPARE(locks, QStringList());
 #endif
 }
 

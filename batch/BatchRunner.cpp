@@ -209,8 +209,9 @@ Result BatchRunner::prepareOutputDir()
     // Before this run's first temporary file.
     m_temporaries = std::make_unique<RunTemporaries>(path);
     if (const int removed = m_temporaries->removeThoseOfEndedRuns(); removed > 0)
-        say(0, u"removed "_s + QString::number(removed) + (removed == 1 ? u" temporary file"_s : u" temporary files"_s)
-                   + u" left by a run that was killed"_s);
+        say(0,
+            u"removed "_s + QString::number(removed) + (removed == 1 ? u" temporary file"_s : u" temporary files"_s)
+                + u" left by a run that was killed"_s);
     return Result::success();
 }
 

@@ -71,10 +71,11 @@ QString lockPathOf(const QString &path)
     if (QFileInfo(info.absolutePath()).isWritable())
         return path + u".lock"_s;
     const QString canonical = info.canonicalFilePath();
-    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
-                                                    QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(32);
+    const QByteArray key =
+        QCryptographicHash::hash((canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(32);
     return QDir::temp().filePath(u"stelmar-class-"_s + QString::fromLatin1(key) + u".lock"_s);
 }
 
@@ -228,9 +229,10 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     lock.setStaleLockTime(staleLockAge);
     if (!lock.tryLock(waitForOtherCopy)) {
         if (lock.error() == QLockFile::LockFailedError)
-            return Result::failure(failed + u"этот файл класса сейчас записывает другая копия программы (Стелмар "
-                                            u"открыт ещё раз, на этом или другом компьютере). Подождите, пока она "
-                                            u"закончит, и запишите ответы снова"_s);
+            return Result::failure(failed
+                                   + u"этот файл класса сейчас записывает другая копия программы (Стелмар "
+                                     u"открыт ещё раз, на этом или другом компьютере). Подождите, пока она "
+                                     u"закончит, и запишите ответы снова"_s);
         return Result::failure(failed + u"не удалось создать файл блокировки "_s + shownPath(lockPath)
                                + u", который не даёт двум копиям программы записать файл класса одновременно"_s);
     }

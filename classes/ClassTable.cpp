@@ -159,8 +159,8 @@ Result ClassTable::setCell(int line, qsizetype field, const QString &value)
         return Result::failure(u"текст «"_s + value + u"» нельзя записать в кодировке Windows-1251 файла класса"_s);
     // Never a formula in a spreadsheet: quoted, after an apostrophe.
     const bool guarded = SpreadsheetText::needsGuard(value);
-    row->cells[field] = cellFor(SpreadsheetText::guarded(value),
-                                guarded || isQuoted(row->cells.at(field)) || (anyOther && restQuoted));
+    row->cells[field] =
+        cellFor(SpreadsheetText::guarded(value), guarded || isQuoted(row->cells.at(field)) || (anyOther && restQuoted));
     return Result::success();
 }
 

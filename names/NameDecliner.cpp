@@ -65,9 +65,8 @@ QString keepingLetters(const QString &word, const QString &mod)
 // Words after the first that stand in lower case within a name.
 bool isParticle(const QString &lowerWord)
 {
-    static const QStringList particles{u"оглы"_s, u"кызы"_s, u"улы"_s, u"уулу"_s, u"фон"_s, u"дер"_s,
-                                       u"де"_s,   u"ван"_s,  u"ди"_s,  u"да"_s,   u"дю"_s,  u"ибн"_s,
-                                       u"бен"_s,  u"бин"_s,  u"ла"_s,  u"ле"_s};
+    static const QStringList particles{u"оглы"_s, u"кызы"_s, u"улы"_s, u"уулу"_s, u"фон"_s, u"дер"_s, u"де"_s, u"ван"_s,
+                                       u"ди"_s,   u"да"_s,   u"дю"_s,  u"ибн"_s,  u"бен"_s, u"бин"_s, u"ла"_s, u"ле"_s};
     return particles.contains(lowerWord);
 }
 
@@ -188,7 +187,8 @@ QString NameDecliner::written(const QString &name)
             continue;
         // Only a particle set off by a blank: in Бонч-Бруевич each part is a name.
         const bool afterBlank = start > 0 && name.at(start - 1).isSpace();
-        const QString shape = index > 0 && afterBlank && isParticle(lower) ? lower : lower.at(0).toUpper() + lower.mid(1);
+        const QString shape =
+            index > 0 && afterBlank && isParticle(lower) ? lower : lower.at(0).toUpper() + lower.mid(1);
         result.replace(start, length, shape);
     }
     return result;
@@ -207,7 +207,7 @@ QString NameDecliner::declineWord(const QString &word, Kind kind, StudentRecord:
 bool NameDecliner::looksOfOtherSex(const QString &surname, StudentRecord::Sex sex)
 {
     static const QStringList girlsEndings{u"ова"_s, u"ева"_s, u"ёва"_s, u"ина"_s, u"ына"_s, u"ая"_s, u"яя"_s};
-    static const QStringList boysEndings{u"ов"_s,  u"ев"_s,  u"ёв"_s,   u"ин"_s,  u"ын"_s,
+    static const QStringList boysEndings{u"ов"_s,   u"ев"_s,   u"ёв"_s, u"ин"_s, u"ын"_s,
                                          u"ский"_s, u"цкий"_s, u"ой"_s, u"ый"_s};
     const QString lower = surname.toLower();
     const QStringList &endings = sex == StudentRecord::Sex::Girl ? boysEndings : girlsEndings;
@@ -232,8 +232,8 @@ NameDecliner::Part NameDecliner::genitive(const QString &typed, Kind kind, Stude
         // In a compound foreign first name only the last part declines, as
         // a Russian speaker says it: Жан-Поля, Ганс-Христиана. A first part
         // on a vowel is a name of its own (Анны-Марии).
-        const bool joinedToNext = index + 1 < words.size() && words.at(index + 1).first == copied + 1
-            && name.at(copied) == u'-';
+        const bool joinedToNext =
+            index + 1 < words.size() && words.at(index + 1).first == copied + 1 && name.at(copied) == u'-';
         if (kind == Kind::FirstName && joinedToNext && !isVowel(word.back()) && word.back().toLower() != u'ь'
             && word.back().toLower() != u'й') {
             result.text += word;

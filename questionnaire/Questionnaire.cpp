@@ -1,8 +1,8 @@
 #include "questionnaire/Questionnaire.h"
 
+#include "names/NameDecliner.h"
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/Characteristic.h"
-#include "names/NameDecliner.h"
 
 #include <algorithm>
 

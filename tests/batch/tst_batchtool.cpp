@@ -511,8 +511,10 @@ void TestBatchTool::aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse()
     alive.kill();
     alive.waitForFinished();
     QCOMPARE(next.exitCode, 0);
-    QCOMPARE(next.err, u"removed "_s + QString::number(killed.size()) + u" temporary files left by a run that was "
-                                                                          u"killed\n"_s);
+    QCOMPARE(next.err,
+             u"removed "_s + QString::number(killed.size())
+                 + u" temporary files left by a run that was "
+                   u"killed\n"_s);
     QStringList stayed{aliveTemporary, link};
     stayed.sort();
     QCOMPARE(runTemporaries(run.outDir), stayed);

@@ -263,11 +263,10 @@ void TestClassFile::readsRows_data()
     badAnswers[14] = u"05"_s;
     badAnswers[21] = u"6"_s;
     QTest::newRow("every bad answer of a row is named and the row is skipped")
-        << utf8(header() + u'\n' + row(badAnswers) + u'\n' + petrRow()) << QList { petr(3) }
-        << QStringList { u"line 2: Q1: '6' is not an option 1–4"_s, u"line 2: Q2: '-1' is not an option 1–4"_s,
-                         u"line 2: Q3: 'x' is not an option 1–4"_s, u"line 2: Q4: '1.5' is not an option 1–5"_s,
-                         u"line 2: Q5: '05' is not an option 1–5"_s,
-                         u"line 2: Q12: '6' is not an option 1–5"_s }
+        << utf8(header() + u'\n' + row(badAnswers) + u'\n' + petrRow()) << QList{petr(3)}
+        << QStringList{u"line 2: Q1: '6' is not an option 1–4"_s,  u"line 2: Q2: '-1' is not an option 1–4"_s,
+                       u"line 2: Q3: 'x' is not an option 1–4"_s,  u"line 2: Q4: '1.5' is not an option 1–5"_s,
+                       u"line 2: Q5: '05' is not an option 1–5"_s, u"line 2: Q12: '6' is not an option 1–5"_s}
         << Utf8 << QChar(u';');
     // Questions 1 to 3 have four options: a fifth would add no line to the text.
     QTest::newRow("an answer past the options of its question is named with the question's range")
@@ -304,7 +303,7 @@ void TestClassFile::readsRows_data()
         << QStringList() << Cp1251 << QChar(u';');
     QTest::newRow("a long bad value is shortened in the message")
         << utf8(header() + u'\n' + row(replaced(cells(annaDetails(), annaAnswers), 10, QString(50, u'7'))))
-        << QList<ClassPupil>() << QStringList { u"line 2: Q1: '"_s + QString(40, u'7') + u"…' is not an option 1–4"_s }
+        << QList<ClassPupil>() << QStringList{u"line 2: Q1: '"_s + QString(40, u'7') + u"…' is not an option 1–4"_s}
         << Utf8 << QChar(u';');
 
     QTest::newRow("too few fields name the missing columns")
@@ -441,7 +440,7 @@ void TestClassFile::errorsCarryTheRowsLine()
     QCOMPARE(file.rowErrors().at(0).line, 2);
     QCOMPARE(file.rowErrors().at(1).line, 4);
     QCOMPARE(file.rowErrors().at(1).messages,
-             QStringList({ u"line 4: Sex: '?' is not муж or жен"_s, u"line 4: Q1: '9' is not an option 1–4"_s }));
+             QStringList({u"line 4: Sex: '?' is not муж or жен"_s, u"line 4: Q1: '9' is not an option 1–4"_s}));
 }
 
 void TestClassFile::readsAFileFromDisk()

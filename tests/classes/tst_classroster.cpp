@@ -248,16 +248,14 @@ void TestClassRoster::formulasGoIntoTheFileAsTextAndReadBack_data()
     QTest::newRow("a link sending a neighbour cell away goes in as text")
         << u"Grade"_s << u"=HYPERLINK(\"http://x.example/?\"&A2)"_s
         << QByteArray("\"'=HYPERLINK(\"\"http://x.example/?\"\"&A2)\"");
-    QTest::newRow("a school beginning with a plus") << u"School"_s << u"+7 школа"_s
-                                                     << u"\"'+7 школа\""_s.toUtf8();
-    QTest::newRow("a teacher beginning with a minus") << u"Teacher"_s << u"-Петрова"_s
-                                                       << u"\"'-Петрова\""_s.toUtf8();
-    QTest::newRow("a director beginning with an at sign") << u"Director"_s << u"@SUM(1+1)"_s
-                                                           << QByteArray("\"'@SUM(1+1)\"");
-    QTest::newRow("an address beginning with a tab") << u"Address"_s << u"\tул. Мира"_s
-                                                      << u"\"'\tул. Мира\""_s.toUtf8();
-    QTest::newRow("a birth year beginning with a carriage return") << u"BirthYear"_s << u"\r2011"_s
-                                                                    << QByteArray("\"'\r2011\"");
+    QTest::newRow("a school beginning with a plus") << u"School"_s << u"+7 школа"_s << u"\"'+7 школа\""_s.toUtf8();
+    QTest::newRow("a teacher beginning with a minus") << u"Teacher"_s << u"-Петрова"_s << u"\"'-Петрова\""_s.toUtf8();
+    QTest::newRow("a director beginning with an at sign")
+        << u"Director"_s << u"@SUM(1+1)"_s << QByteArray("\"'@SUM(1+1)\"");
+    QTest::newRow("an address beginning with a tab")
+        << u"Address"_s << u"\tул. Мира"_s << u"\"'\tул. Мира\""_s.toUtf8();
+    QTest::newRow("a birth year beginning with a carriage return")
+        << u"BirthYear"_s << u"\r2011"_s << QByteArray("\"'\r2011\"");
     QTest::newRow("a saved file's name beginning with an equals sign")
         << u"File"_s << u"=cmd|' /C calc'!A0"_s << QByteArray("\"'=cmd|' /C calc'!A0\"");
     QTest::newRow("an apostrophe typed before an equals sign gets one more and reads back")
@@ -280,8 +278,8 @@ void TestClassRoster::formulasGoIntoTheFileAsTextAndReadBack()
     StudentRecord fields = used(roster, 0);
     QString savedFile = u"anna.doc"_s;
     const std::pair<QString, QString StudentRecord::*> columns[] = {
-        {u"School"_s, &StudentRecord::School},     {u"Teacher"_s, &StudentRecord::Teacher},
-        {u"Director"_s, &StudentRecord::Director}, {u"Grade"_s, &StudentRecord::Grade},
+        {u"School"_s, &StudentRecord::School},       {u"Teacher"_s, &StudentRecord::Teacher},
+        {u"Director"_s, &StudentRecord::Director},   {u"Grade"_s, &StudentRecord::Grade},
         {u"BirthYear"_s, &StudentRecord::BirthYear}, {u"Address"_s, &StudentRecord::Address}};
     for (const auto &[name, field] : columns) {
         if (name == column)
@@ -375,9 +373,9 @@ void TestClassRoster::aFileAnotherCopyIsRecordingIntoIsLeftAlone()
     holder.start(u"sh"_s, {u"-c"_s, u"echo started; exec sleep 30"_s});
     QVERIFY(holder.waitForReadyRead(5000));
     const qint64 holderId = holder.processId();
-    QVERIFY(TestFiles::writeAll(folder.path + u".lock"_s,
-                                QByteArray::number(holderId) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8()
-                                    + '\n'));
+    QVERIFY(
+        TestFiles::writeAll(folder.path + u".lock"_s,
+                            QByteArray::number(holderId) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
     if (!holderRunning) {
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));

@@ -283,7 +283,7 @@ void TestClassWindow::twoPupilsInARowAreWrittenIntoTheFile()
     // An answer of 0 leaves the option before it checked.
     CharacteristicComposer::Answers anna {2, 3, 3, 1};
     // The fifth slot of question 1, which has four options, is no answer.
-    CharacteristicComposer::Answers petr {0};
+    CharacteristicComposer::Answers petr{0};
     QCOMPARE(written.pupils().at(0).answers, anna);
     QCOMPARE(written.pupils().at(0).savedFile, QDir::toNativeSeparators(pathOf(u"anna.doc"_s)));
     QCOMPARE(written.pupils().at(1).answers, petr);

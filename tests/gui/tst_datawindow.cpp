@@ -219,9 +219,8 @@ void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed()
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QVERIFY2(answerer.messages().constLast().startsWith(u"Не удалось записать "_s
-                                                      + QDir::toNativeSeparators(SettingsFile::defaultPath()) + u'\n'
-                                                      + reason),
+    QVERIFY2(answerer.messages().constLast().startsWith(
+                 u"Не удалось записать "_s + QDir::toNativeSeparators(SettingsFile::defaultPath()) + u'\n' + reason),
              qPrintable(answerer.messages().value(0)));
     QVERIFY(windows.form1.isVisible());
     QVERIFY(!windows.questionnaireWindow().isVisible());
@@ -267,8 +266,9 @@ void TestDataWindow::aConfIniThatCannotBeReadIsNamedAtTheStart()
     answerer.expect(u"settingsReadErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
     windows.form1.show();
     QTRY_VERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QCOMPARE(answerer.messages(), QStringList{u"Не удалось прочитать "_s + QDir::toNativeSeparators(path) + u'\n'
-                                              + reason + u"\nПоля окна данных не заполнены из него."_s});
+    QCOMPARE(answerer.messages(),
+             QStringList{u"Не удалось прочитать "_s + QDir::toNativeSeparators(path) + u'\n' + reason
+                         + u"\nПоля окна данных не заполнены из него."_s});
     QCOMPARE(windows.edit(u"Edit1"_s)->text(), u"МОУ СОШ № "_s);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

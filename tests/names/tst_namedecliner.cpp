@@ -77,8 +77,7 @@ void TestNameDecliner::genitive_data()
         u"Бонч-Бруевича"_s);
     row("a surname typed in capitals is written with one capital", u"ИВАНОВА"_s, Kind::Surname, Sex::Girl,
         u"Ивановой"_s);
-    row("a surname typed in lower case is written with a capital", u"кузнец"_s, Kind::Surname, Sex::Boy,
-        u"Кузнеца"_s);
+    row("a surname typed in lower case is written with a capital", u"кузнец"_s, Kind::Surname, Sex::Boy, u"Кузнеца"_s);
     row("each part of a hyphenated surname in lower case gets a capital", u"римский-корсаков"_s, Kind::Surname,
         Sex::Boy, u"Римского-Корсакова"_s);
     row("a surname in mixed case is the teacher's spelling", u"МакДональд"_s, Kind::Surname, Sex::Boy,
@@ -90,7 +89,7 @@ void TestNameDecliner::genitive_data()
     guess("a girl's surname in a boy's form is a guess", u"Иванов"_s, Kind::Surname, Sex::Girl, u"Иванов"_s);
     guess("a girl's surname in -ский is a guess", u"Вишневский"_s, Kind::Surname, Sex::Girl, u"Вишневский"_s);
     guess("one guessed half makes a hyphenated surname a guess", u"Петрова-Водкин"_s, Kind::Surname, Sex::Girl,
-        u"Петровой-Водкин"_s);
+          u"Петровой-Водкин"_s);
 
     // First names.
     row("Павел loses its fleeting vowel", u"Павел"_s, Kind::FirstName, Sex::Boy, u"Павла"_s);
@@ -111,8 +110,8 @@ void TestNameDecliner::genitive_data()
         u"Жан-Поля"_s);
     row("a compound foreign first name of a consonant and a consonant", u"Ганс-Христиан"_s, Kind::FirstName, Sex::Boy,
         u"Ганс-Христиана"_s);
-    row("a hyphenated first name whose first part ends in a vowel declines in both", u"Анна-Мария"_s,
-        Kind::FirstName, Sex::Girl, u"Анны-Марии"_s);
+    row("a hyphenated first name whose first part ends in a vowel declines in both", u"Анна-Мария"_s, Kind::FirstName,
+        Sex::Girl, u"Анны-Марии"_s);
     row("a compound first name typed in lower case gets a capital in each part", u"жан-поль"_s, Kind::FirstName,
         Sex::Boy, u"Жан-Поля"_s);
     row("a first name in capitals is written with one capital", u"МАРИЯ"_s, Kind::FirstName, Sex::Girl, u"Марии"_s);
@@ -183,8 +182,7 @@ void TestNameDecliner::wholeNameOfAPupil()
     StudentRecord boy = girl;
     boy.sex = Sex::Boy;
     boy.Patronymic = u"Иванович"_s;
-    QCOMPARE(NameDecliner::builtIn().genitive(boy).surname,
-             (NameDecliner::Part{u"Кузнецовы"_s, false, true}));
+    QCOMPARE(NameDecliner::builtIn().genitive(boy).surname, (NameDecliner::Part{u"Кузнецовы"_s, false, true}));
     QCOMPARE(NameDecliner::builtIn().genitive(boy).patronymic.text, u"Ивановича"_s);
 }
 

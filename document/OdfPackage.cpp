@@ -52,6 +52,26 @@ std::optional<QByteArray> inflateRaw(const QByteArray &compressed, qsizetype siz
     return out;
 }
 
+// Raw deflate, as zip entries hold it; empty when zlib fails.
+std::optional<QByteArray> deflateRaw(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(qsizetype(written));
+    return out;
+}
+
 quint32 checksum(const QByteArray &bytes)
 {
     return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
@@ -110,6 +130,12 @@ QByteArray OdfPackage::write(const QList<Entry> &entries)
     for (const auto &[name, bytes] : entries) {
         const QByteArray encodedName = name.toUtf8();
         const quint32 crc = checksum(bytes);
+        // OpenDocument readers find the type in the first entry's bytes, so
+        // "mimetype" stays stored; the rest is deflated.
+        std::optional<QByteArray> deflated;
+        if (name != u"mimetype")
+            deflated = deflateRaw(bytes);
+        const QByteArray &data = deflated ? *deflated : bytes;
         const quint32 offset = quint32(zip.size());
         for (QByteArray *header : {&zip, &directory}) {
             const bool central = header == &directory;
@@ -118,11 +144,11 @@ QByteArray OdfPackage::write(const QList<Entry> &entries)
                 put16(*header, 20); // made by
             put16(*header, 20);     // needed to extract
             put16(*header, 1 << 11); // names in UTF-8
-            put16(*header, 0);      // stored
+            put16(*header, deflated ? Z_DEFLATED : 0); // method
             put16(*header, 0);      // time
             put16(*header, date);
             put32(*header, crc);
-            put32(*header, quint32(bytes.size()));
+            put32(*header, quint32(data.size()));
             put32(*header, quint32(bytes.size()));
             put16(*header, quint16(encodedName.size()));
             put16(*header, 0); // extra
@@ -135,7 +161,7 @@ QByteArray OdfPackage::write(const QList<Entry> &entries)
             }
             header->append(encodedName);
         }
-        zip.append(bytes);
+        zip.append(data);
     }
     const quint32 directoryOffset = quint32(zip.size());
     zip.append(directory);

@@ -18,7 +18,7 @@ public:
     // The entries in archive order; empty when the bytes are no zip this
     // can read.
     static std::optional<QList<Entry>> read(const QByteArray &zip);
-    // The entries stored uncompressed, in the given order: "mimetype"
-    // first, as OpenDocument asks.
+    // The entries in the given order, deflated but for "mimetype", which
+    // OpenDocument asks to be stored uncompressed, and first.
     static QByteArray write(const QList<Entry> &entries);
 };

@@ -33,7 +33,7 @@ for purpose in "${purposes[@]}"; do
         packages+=(
             cmake ninja-build g++ pkg-config
             qt6-base-dev qt6-base-dev-tools libgl-dev
-            libqt6svg6 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+            fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
             libnuspell-dev hunspell-ru fonts-liberation2 zlib1g-dev
         )
         ;;

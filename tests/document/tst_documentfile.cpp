@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +85,7 @@ private slots:
     void signatureLinesAlignAndStayWithTheText();
     void fontsAreEmbedded();
     void openDocumentCarriesThePageLayout();
+    void openDocumentDeflatesAllButItsType();
     void badPathsGiveTheErrorsOfTheTextSave_data();
     void badPathsGiveTheErrorsOfTheTextSave();
 
@@ -238,6 +240,45 @@ void TestDocumentFile::fontsAreEmbedded()
     }
     QVERIFY2(fonts->first().contains(u"Serif"_s) || fonts->first().contains(u"Times"_s),
              qPrintable(fonts->join(u'\n')));
+}
+
+void TestDocumentFile::openDocumentDeflatesAllButItsType()
+{
+    const QString path = m_folder->filePath(u"packed.odt"_s);
+    QVERIFY(DocumentFile::save(path, composed(), DocumentFormat::OpenDocument));
+    const QByteArray zip = TestFiles::readAll(path);
+    const auto at16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto at32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+
+    // A reader that sniffs the type finds it at a fixed place: the first
+    // local header, stored, with no extra field, the type right after.
+    const QByteArray type = "application/vnd.oasis.opendocument.text";
+    QVERIFY(zip.size() > 38 + type.size());
+    QCOMPARE(zip.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(zip.mid(38, type.size()), type);
+    QCOMPARE(at16(8), quint16(0));
+    QCOMPARE(at16(28), quint16(0));
+
+    // Every local header in turn: the method, and the sizes before and after.
+    QStringList deflated;
+    qsizetype packed = 0;
+    qsizetype unpacked = 0;
+    qsizetype at = 30 + 8 + type.size();
+    while (at + 30 <= zip.size() && at32(at) == 0x04034b50) {
+        const QString name = QString::fromUtf8(zip.mid(at + 30, at16(at + 26)));
+        if (at16(at + 8) == 8)
+            deflated += name;
+        packed += at32(at + 18);
+        unpacked += at32(at + 22);
+        at += 30 + at16(at + 26) + at16(at + 28) + at32(at + 18);
+    }
+    QCOMPARE(deflated, (QStringList{u"META-INF/manifest.xml"_s, u"content.xml"_s, u"styles.xml"_s}));
+    QVERIFY2(packed * 2 < unpacked, qPrintable(QString::number(packed) + u" of "_s + QString::number(unpacked)));
+    // The entries read back through unzip, which checks their checksums.
+    const std::optional<QString> content = DocumentText::zipEntry(path, u"content.xml"_s);
+    if (!content)
+        QSKIP("unzip is not installed");
+    QCOMPARE(DocumentText::odfParagraphs(*content).size(), linesOf(composed()).size());
 }
 
 void TestDocumentFile::openDocumentCarriesThePageLayout()

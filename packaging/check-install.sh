@@ -27,6 +27,9 @@ png_size() {
 
 for program in "${programs[@]}"; do
     [ -x "$stage/bin/$program" ] || fail "bin/$program is missing or not executable"
+    for section in man1 ru/man1; do
+        [ -f "$stage/share/man/$section/$program.1" ] || fail "no manual page share/man/$section/$program.1"
+    done
 done
 
 entry=$stage/share/applications/ru.stelmar.Stelmar.desktop

@@ -62,6 +62,13 @@ in_root apt-get install -y -q --no-install-recommends "/root/$(basename "$deb")"
     || { cat "$work/install.log"; exit 1; }
 grep -E 'newly installed' "$work/install.log" | sed 's/^/   /'
 rm "$chroot_dir/root/$(basename "$deb")"
+# What purge must take away again; the listing sees the package's files.
+snapshot >"$work/installed"
+if ! grep -qx './usr/bin/stelmar' "$work/installed"; then
+    echo "FAIL: the listing of the root does not show /usr/bin/stelmar"
+    exit 1
+fi
+echo "   $(comm -13 "$work/before" "$work/installed" | wc -l) paths added"
 for page in man1/stelmar man1/stelmar-batch ru/man1/stelmar ru/man1/stelmar-batch; do
     if [ ! -f "$chroot_dir/usr/share/man/$page.1.gz" ]; then
         echo "FAIL: no manual page /usr/share/man/$page.1.gz"

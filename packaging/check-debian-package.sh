@@ -13,9 +13,10 @@ source "$root/packaging/deb-check-common.sh"
 require_root "the build dependencies are installed with apt-get and the check root is made with chroot"
 
 out_dir=${1:-$root/build-debian}
-rm -rf "$out_dir"
 mkdir -p "$out_dir"
 out_dir=$(cd "$out_dir" && pwd)
+# Only what an earlier run of this script left there.
+rm -rf "$out_dir"/stelmar[_-]* "$out_dir/unpacked" "$out_dir"/{build-dep,build,lintian}.log
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 

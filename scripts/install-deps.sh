@@ -6,7 +6,8 @@
 #   run      build the program and the batch tool, and run them (the default)
 #   test     build and run the tests (the window tests and the packaging checks)
 #   analyse  the benchmarks, the fuzzers and the sanitizer build
-#   package  make the .deb
+#   package  make the Debian packages (debian/, and cpack's .deb) and check them
+#            in a clean Debian 12 root
 #   all      everything above
 # --print lists the packages instead of installing them.
 set -euo pipefail
@@ -37,9 +38,9 @@ for purpose in "${purposes[@]}"; do
             libnuspell-dev hunspell-ru fonts-liberation2 zlib1g-dev
         )
         ;;
-    test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip) ;;
+    test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip man-db) ;;
     analyse) packages+=(libbenchmark-dev clang clang-tidy clang-format libclang-rt-14-dev libhunspell-dev) ;;
-    package) packages+=(dpkg-dev file) ;;
+    package) packages+=(dpkg-dev file debhelper lintian mmdebstrap xvfb x11-utils poppler-utils unzip) ;;
     esac
 done
 # Each package once, in the order first named.

@@ -38,10 +38,17 @@ in_root() {
 
 echo "== making a minimal Debian 12 root"
 # The same mirror this machine's apt uses for bookworm's main archive.
-mirror=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' 2>/dev/null \
-    | awk '$2 == "bookworm" { print $1; exit }')
+bookworm_mirror() {
+    apt-get indextargets --format '$(REPO_URI) $(CODENAME)' 2>/dev/null \
+        | awk '$2 == "bookworm" { print $1; exit }'
+}
+mirror=$(bookworm_mirror)
 if [ -z "$mirror" ]; then
-    echo "apt knows no mirror for bookworm; run apt-get update first" >&2
+    apt-get update -q >/dev/null
+    mirror=$(bookworm_mirror)
+fi
+if [ -z "$mirror" ]; then
+    echo "apt knows no mirror for bookworm, even after apt-get update" >&2
     exit 1
 fi
 mmdebstrap --variant=apt --mode=root --quiet bookworm "$chroot_dir" "$mirror"

@@ -41,8 +41,59 @@ QString Place::kindKey(Kind kind)
     return namesOf(kind).key.toString();
 }
 
-QString Place::description() const
+namespace {
+
+constexpr int wordsAround = 3;
+
+// The last count words of before, with "…" where more come before them.
+QString lastWords(QStringView before, int count)
 {
-    return u"строка "_s + QString::number(line) + u", знак "_s + QString::number(column) + u": "_s + kindName(kind)
-        + u" «"_s + text + u"»"_s;
+    qsizetype cut = before.size();
+    qsizetype at = before.size();
+    for (int words = 0; at > 0 && words < count; ++words) {
+        while (at > 0 && before.at(at - 1).isSpace())
+            --at;
+        if (at == 0)
+            break;
+        while (at > 0 && !before.at(at - 1).isSpace())
+            --at;
+        cut = at;
+    }
+    const bool more = !before.first(cut).trimmed().isEmpty();
+    return (more ? u"…"_s : QString()) + before.sliced(cut).toString();
+}
+
+// The first count words of after, with "…" where more follow them.
+QString firstWords(QStringView after, int count)
+{
+    qsizetype cut = 0;
+    qsizetype at = 0;
+    for (int words = 0; at < after.size() && words < count; ++words) {
+        while (at < after.size() && after.at(at).isSpace())
+            ++at;
+        if (at == after.size())
+            break;
+        while (at < after.size() && !after.at(at).isSpace())
+            ++at;
+        cut = at;
+    }
+    const bool more = !after.sliced(cut).trimmed().isEmpty();
+    return after.first(cut).toString() + (more ? u"…"_s : QString());
+}
+
+} // namespace
+
+QString Place::description(QStringView text) const
+{
+    const qsizetype start = qBound<qsizetype>(0, position, text.size());
+    const qsizetype end = qBound(start, position + length, text.size());
+    const qsizetype paragraphStart = start == 0 ? 0 : text.lastIndexOf(u'\n', start - 1) + 1;
+    qsizetype paragraphEnd = text.indexOf(u'\n', end);
+    if (paragraphEnd < 0)
+        paragraphEnd = text.size();
+    const QString words = lastWords(text.sliced(paragraphStart, start - paragraphStart), wordsAround)
+        + text.sliced(start, end - start).toString()
+        + firstWords(text.sliced(end, paragraphEnd - end), wordsAround);
+    return kindName(kind) + u" «"_s + this->text + u"» — абзац "_s + QString::number(line) + u": «"_s
+        + words.simplified() + u"»"_s;
 }

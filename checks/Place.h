@@ -40,8 +40,10 @@ struct Place
     static QString kindName(Kind kind);
     // The kind as one English word, for listings a program reads.
     static QString kindKey(Kind kind);
-    // "строка 3, знак 25: пропуск «__»".
-    QString description() const;
+    // The place as the teacher finds it in text, the text it was found in:
+    // by its paragraph, which the screen may wrap into several lines, and
+    // by the words around it: "пропуск «__» — абзац 5: «учится с __ класса»".
+    QString description(QStringView text) const;
 
     bool operator==(const Place &other) const = default;
 };

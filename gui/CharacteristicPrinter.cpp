@@ -3,6 +3,8 @@
 #include "common/FileBackups.h"
 #include "document/CharacteristicLayout.h"
 #include "document/DocumentFile.h"
+#include "gui/PrintFileFolder.h"
+#include "settings/SaveFolder.h"
 
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
@@ -57,6 +59,8 @@ Result CharacteristicPrinter::print(const QString &text, const QString &document
     // Large enough to read the page.
     if (const QScreen *screen = m_window->screen())
         preview.resize(screen->availableGeometry().size() * 0.8);
+    // «Печать в файл (PDF)» suggests the folder of the characteristics.
+    const PrintFileFolder fileFolder(SaveFolder().start());
     Result printed = Result::success();
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         printed = printOn(target, text);

@@ -29,7 +29,10 @@ SaveFolder classFolder()
 constexpr int listLeftMargin = 8;
 constexpr int listWidth = 240;
 constexpr int listTop = 16;
-constexpr int listHeight = 304;
+constexpr int listHeight = 250;
+// Under the list: what the last save wrote and who comes next.
+constexpr int savedTop = listTop + listHeight + 4;
+constexpr int savedHeight = 50;
 constexpr int rowOfButtons = 328;
 
 const QString doneMark = u"✓ "_s;
@@ -97,6 +100,15 @@ ClassPanel::ClassPanel(DataWindow &form)
     m_progress->move(left, rowOfButtons + 6);
     m_progress->hide();
 
+    m_saved = new QLabel(&form);
+    m_saved->setObjectName(u"classSaved"_s);
+    m_saved->setFont(sexLabel->font());
+    m_saved->setPalette(sexLabel->palette());
+    m_saved->setGeometry(left, savedTop, listWidth, savedHeight);
+    m_saved->setWordWrap(true);
+    m_saved->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_saved->hide();
+
     m_closeButton = new QPushButton(u"закрыть класс"_s, &form);
     m_closeButton->setObjectName(u"closeClassButton"_s);
     m_closeButton->setFont(forward->font());
@@ -143,8 +155,12 @@ bool ClassPanel::open(const QString &path)
     m_form.setFixedSize(m_designSize.width() + listLeftMargin + listWidth + listLeftMargin, m_designSize.height());
     m_list->show();
     m_progress->show();
+    m_saved->clear();
+    m_saved->show();
     m_closeButton->show();
     showPupils(m_roster.nextNotDone(-1));
+    // The first pupil not done is in the fields: Enter starts on him.
+    m_form.focusForward();
     return true;
 }
 
@@ -154,6 +170,7 @@ void ClassPanel::close()
     m_list->clear();
     m_list->hide();
     m_progress->hide();
+    m_saved->hide();
     m_closeButton->hide();
     m_form.setFixedSize(m_designSize);
 }
@@ -178,7 +195,7 @@ bool ClassPanel::choosePupil(int line, const StudentRecord &record)
 }
 
 void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const CharacteristicComposer::Answers &answers,
-                             const QString &savedPath)
+                             const QString &savedPath, const QString &savedPdfPath)
 {
     if (!isOpen() || pupil < 0)
         return;
@@ -208,7 +225,23 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
         showPupils(pupil);
         return;
     }
-    showPupils(m_roster.nextNotDone(m_roster.recordedIndex()));
+    const qsizetype next = m_roster.nextNotDone(m_roster.recordedIndex());
+    showPupils(next);
+    QString saved = u"Сохранено: "_s + fullName(listed) + u" — «"_s + QFileInfo(savedPath).fileName() + u"»"_s;
+    if (!savedPdfPath.isEmpty())
+        saved += u" и «"_s + QFileInfo(savedPdfPath).fileName() + u"»"_s;
+    saved += next < 0 ? u". Все ученики класса готовы."_s
+                      : u". Дальше: "_s + fullName(m_roster.pupils().at(next).record) + u'.';
+    m_saved->setText(saved);
+    m_saved->setToolTip(QDir::toNativeSeparators(savedPath));
+}
+
+int ClassPanel::pupilsLeftBesides(qsizetype pupil) const
+{
+    int left = 0;
+    for (qsizetype index = 0; index < m_roster.pupils().size(); ++index)
+        left += index != pupil && !m_roster.isDone(index) ? 1 : 0;
+    return left;
 }
 
 void ClassPanel::chooseClassFile()

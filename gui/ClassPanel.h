@@ -39,8 +39,11 @@ public:
     // Records a saved characteristic in the class file (asking first when
     // the file was changed meanwhile), marks the pupil done and chooses the
     // next one not done.
+    // The data window then says what was saved and who comes next.
     void recordSaved(qsizetype pupil, const StudentRecord &used, const CharacteristicComposer::Answers &answers,
-                     const QString &savedPath);
+                     const QString &savedPath, const QString &savedPdfPath = QString());
+    // How many pupils other than pupil have no characteristic yet.
+    int pupilsLeftBesides(qsizetype pupil) const;
 
 private:
     void chooseClassFile();
@@ -54,6 +57,8 @@ private:
     QPushButton *m_openButton = nullptr;
     QListWidget *m_list = nullptr;
     QLabel *m_progress = nullptr;
+    // What the last save in the class wrote, and who comes next.
+    QLabel *m_saved = nullptr;
     QPushButton *m_closeButton = nullptr;
     QFileDialog *m_dialog = nullptr;
 };

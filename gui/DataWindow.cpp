@@ -55,6 +55,13 @@ std::unique_ptr<Ui::DataWindow> setUpUi(QWidget *window)
     return ui;
 }
 
+// A text the program put in a field is read from its beginning: the
+// cursor at the end would show "а Ирина Викторовна" of a long name.
+void showBeginning(QLineEdit *edit)
+{
+    edit->setCursorPosition(0);
+}
+
 // The settings file names each value after its edit.
 QString settingsKey(const QLineEdit *edit)
 {
@@ -104,8 +111,10 @@ void DataWindow::readSettings()
     QHash<QString, QString> stored;
     QHash<QString, QString> options;
     const Result read = SettingsFile().read(stored, options);
-    for (QLineEdit *edit : storedEdits())
+    for (QLineEdit *edit : storedEdits()) {
         edit->setText(OneLineText::from(stored.value(settingsKey(edit), edit->text())));
+        showBeginning(edit);
+    }
     m_ui->finishedTextBox->setChecked(options.value(SettingsFile::finishedTextKey()) == u"1"_s);
     // Said once the window is on the screen, over the fields it left unfilled.
     if (!read) {
@@ -177,6 +186,13 @@ void DataWindow::showPupil(const StudentRecord &record)
     for (const EditField &stored : editFields)
         (m_ui.get()->*stored.edit)->setText(record.*stored.field);
     (record.sex == StudentRecord::Sex::Girl ? m_ui->RadioButton2 : m_ui->RadioButton1)->setChecked(true);
+    for (QLineEdit *edit : storedEdits())
+        showBeginning(edit);
+}
+
+void DataWindow::focusForward()
+{
+    m_ui->Button1->setFocus();
 }
 
 QPushButton *DataWindow::forwardButton() const

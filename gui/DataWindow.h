@@ -38,6 +38,8 @@ public:
     // The controls the class panel lines up with.
     QPushButton *forwardButton() const;
     QLabel *sexLabel() const;
+    // Puts the focus on "вперёд", so that Enter goes on to the questionnaire.
+    void focusForward();
 
     void readSettings();
     Result writeSettings();

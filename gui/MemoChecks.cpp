@@ -103,7 +103,7 @@ void MemoChecks::review()
 
 MemoChecks::Outcome MemoChecks::showPlaces(PlacesDialog::Purpose purpose)
 {
-    PlacesDialog dialog(places(), purpose, note(), m_memo.window());
+    PlacesDialog dialog(places(), m_text.text(), purpose, note(), m_memo.window());
     dialog.exec();
     if (dialog.savesAsItIs())
         return Outcome::GoOnAsItIs;

@@ -59,12 +59,35 @@ void MemoZoom::setPointSize(int pointSize)
     m_pointSize = pointSize;
     QScrollBar *scrollBar = m_memo->verticalScrollBar();
     const bool atEnd = scrollBar->value() == scrollBar->maximum();
+    // The text the teacher was reading stays at the top: the new size
+    // lays the text out afresh, which would show its beginning.
+    const int topPosition = m_memo->cursorForPosition(QPoint(0, 0)).position();
     QFont font = m_memo->font();
     font.setPointSize(pointSize);
     m_memo->setFont(font);
     if (atEnd)
         scrollBar->setValue(scrollBar->maximum());
+    else
+        scrollTo(topPosition);
     m_storeTimer.start();
+}
+
+void MemoZoom::scrollTo(int position)
+{
+    // The scroll bar counts wrapped lines: the last value whose top line
+    // begins at or before position, found by halving.
+    QScrollBar *scrollBar = m_memo->verticalScrollBar();
+    int low = scrollBar->minimum();
+    int high = scrollBar->maximum();
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        scrollBar->setValue(middle);
+        if (m_memo->cursorForPosition(QPoint(0, 0)).position() <= position)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    scrollBar->setValue(low);
 }
 
 void MemoZoom::store()

@@ -34,6 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void scrollTo(int position);
     void store();
 
     // The memo goes before this, with the window's other children; the size

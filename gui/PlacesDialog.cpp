@@ -25,7 +25,8 @@ QString headingStart(PlacesDialog::Purpose purpose)
 
 } // namespace
 
-PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString &note, QWidget *parent)
+PlacesDialog::PlacesDialog(const Places &places, const QString &text, Purpose purpose, const QString &note,
+                           QWidget *parent)
     : QDialog(parent)
     , m_places(places)
 {
@@ -42,14 +43,16 @@ PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString 
     } else {
         heading->setText(headingStart(purpose)
                          + u" характеристике остались места, которые нужно заполнить или проверить ("_s
-                         + QString::number(places.size()) + u"). Выберите место, чтобы перейти к нему в тексте."_s);
+                         + QString::number(places.size())
+                         + u"). Выберите место, чтобы перейти к нему в тексте. Абзацы считаются, как в файле: "
+                           u"абзац — это текст до нажатия Enter, на экране он может занимать несколько строк."_s);
     }
     layout->addWidget(heading);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"placesList"_s);
     for (const Place &place : places)
-        m_list->addItem(place.description());
+        m_list->addItem(place.description(text));
     m_list->setCurrentRow(0);
     layout->addWidget(m_list);
 
@@ -82,7 +85,7 @@ PlacesDialog::PlacesDialog(const Places &places, Purpose purpose, const QString 
     connect(m_list, &QListWidget::itemActivated, this, &PlacesDialog::goToCurrent);
     goTo->setDefault(true);
     m_list->setFocus();
-    resize(620, 360);
+    resize(760, 360);
 }
 
 std::optional<Place> PlacesDialog::chosenPlace() const

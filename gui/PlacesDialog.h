@@ -18,8 +18,10 @@ class PlacesDialog : public QDialog
 public:
     enum class Purpose { Review, BeforeSaving, BeforePrinting };
 
-    // note, when not empty, says what the list cannot show (no dictionary).
-    PlacesDialog(const Places &places, Purpose purpose, const QString &note, QWidget *parent = nullptr);
+    // The places of text; note, when not empty, says what the list cannot
+    // show (no dictionary).
+    PlacesDialog(const Places &places, const QString &text, Purpose purpose, const QString &note,
+                 QWidget *parent = nullptr);
 
     // The place chosen, once the dialog has closed on one.
     std::optional<Place> chosenPlace() const;

@@ -87,6 +87,8 @@ void ProgramWindows::showQuestionnaire()
     const ClassRoster &roster = m_classPanel->roster();
     const bool ofClass = m_pupil >= 0;
     QuestionnaireWindow &form = questionnaireWindow();
+    if (ofClass)
+        form.setClassPupil(roster.pupils().at(m_pupil).answers, m_classPanel->pupilsLeftBesides(m_pupil));
     m_drafts.watch(form, ofClass ? roster.path() : QString(), ofClass ? roster.pupils().at(m_pupil).line : 0);
     form.show();
 }
@@ -108,6 +110,9 @@ bool ProgramWindows::resume(const DraftStore::Found &found)
         m_questionnaireWindow.reset();
         return false;
     }
+    if (m_pupil >= 0)
+        form.setClassPupil(m_classPanel->roster().pupils().at(m_pupil).answers,
+                           m_classPanel->pupilsLeftBesides(m_pupil));
     m_drafts.watch(form, draft.classPath, draft.classLine, found.path);
     form.show();
     return true;
@@ -129,11 +134,16 @@ void ProgramWindows::questionnaireFinished()
         form.hide();
         m_dataWindow->show();
     }
-    m_classPanel->recordSaved(m_pupil, form.record(), form.questionnaire().answers(), form.savedPath());
+    m_classPanel->recordSaved(m_pupil, form.record(), form.questionnaire().answers(), form.savedPath(),
+                              form.savedPdfPath());
     if (!nextPupil) {
         m_dataWindow->close();
         return;
     }
+    // Enter goes on with the next pupil, also when the data window was
+    // never shown before (a questionnaire taken up from a draft), where the
+    // focus would start on "муж".
+    m_dataWindow->focusForward();
     // The next pupil gets a questionnaire window of its own; this one goes
     // once its own handler has returned.
     m_questionnaireWindow.release()->deleteLater();

@@ -1,5 +1,6 @@
 #include "gui/QuestionnaireWindow.h"
 
+#include "classes/ReplacedAnswers.h"
 #include "common/FileBackups.h"
 #include "document/DocumentFile.h"
 #include "gui/CharacteristicPrinter.h"
@@ -16,6 +17,9 @@
 #include "ui_QuestionnaireWindow.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,6 +85,12 @@ QuestionnaireWindow::QuestionnaireWindow(const StudentRecord &record, QWidget *p
     // and its pupil's own names must not be listed as strangers'.
     m_checks->setRecord(m_record);
 
+    // The proof-reading button looks like its neighbours on the bottom row.
+    if (auto *places = findChild<QPushButton *>(u"placesButton"_s)) {
+        places->setFont(m_ui->Button3->font());
+        places->setPalette(m_ui->Button3->palette());
+    }
+
     m_printer = new CharacteristicPrinter(this, m_ui->Button3);
     connect(m_printer, &CharacteristicPrinter::printRequested, this, &QuestionnaireWindow::printCharacteristic);
 }
@@ -107,6 +117,15 @@ bool QuestionnaireWindow::resume(const QuestionnaireState &state, const QString 
     return true;
 }
 
+void QuestionnaireWindow::setClassPupil(const CharacteristicComposer::Answers &fileAnswers, int pupilsLeft)
+{
+    m_ofClass = true;
+    m_pupilsLeft = pupilsLeft;
+    m_fileAnswers = fileAnswers;
+    m_fileAnswerOnScreen = 0;
+    m_fileAnswerShown.fill(false);
+}
+
 const StudentRecord &QuestionnaireWindow::record() const
 {
     return m_record;
@@ -120,6 +139,11 @@ const Questionnaire &QuestionnaireWindow::questionnaire() const
 const QString &QuestionnaireWindow::savedPath() const
 {
     return m_savedPath;
+}
+
+const QString &QuestionnaireWindow::savedPdfPath() const
+{
+    return m_savedPdfPath;
 }
 
 bool QuestionnaireWindow::closedByTeacher() const
@@ -160,18 +184,24 @@ void QuestionnaireWindow::onFirstShow()
     m_started = true;
     m_questionnaire.start(m_record, m_characteristic);
     showQuestion();
+    checkFileAnswer();
 }
 
 void QuestionnaireWindow::onForward()
 {
+    const int question = m_questionnaire.shownQuestion();
+    if (m_fileAnswerOnScreen == question && question >= 1 && question <= QuestionnaireSize::questionCount)
+        m_fileAnswerShown[question - 1] = true;
     m_questionnaire.forward(checkedOption());
     showQuestion();
+    checkFileAnswer();
     emit answered();
 }
 
 void QuestionnaireWindow::onBack()
 {
     clearOptions();
+    m_fileAnswerOnScreen = 0;
     m_questionnaire.back();
     showQuestion();
     emit answered();
@@ -197,14 +227,54 @@ void QuestionnaireWindow::onClose()
 bool QuestionnaireWindow::finish()
 {
     m_characteristic.appendClosingLines(m_record);
-    if (m_checks->clearedForSaving() && saveOrGiveUp())
+    if (m_checks->clearedForSaving() && confirmAnswersReplaced() && saveOrGiveUp())
         return true;
     // Back to the questionnaire: the signature lines stay last, and go in
     // again on the next finishing; but when the places list sent the
     // teacher to a place among them (the date), they stay for her to fill.
     if (!selectionInClosingLines())
         m_characteristic.removeClosingLines();
+    focusTheQuestions();
     return false;
+}
+
+void QuestionnaireWindow::focusTheQuestions()
+{
+    // The focus would stay on the finishing button, where "3" and Enter,
+    // meant to answer, would finish again.
+    if (focusWidget() == m_ui->Memo1)
+        return;
+    (m_ui->Button1->isEnabled() ? m_ui->Button1 : m_ui->Button3)->setFocus();
+}
+
+void QuestionnaireWindow::checkFileAnswer()
+{
+    const int question = m_questionnaire.shownQuestion();
+    const bool anyInFile = std::any_of(m_fileAnswers.begin(), m_fileAnswers.end(), [](int answer) { return answer != 0; });
+    if (!m_ofClass || !anyInFile || !m_questionnaire.forwardEnabled() || question < 1
+        || question > QuestionnaireSize::questionCount)
+        return;
+    // The file's own answer, or none where the file has none: Enter then
+    // records what the file says.
+    clearOptions();
+    if (QAbstractButton *button = m_options->button(m_fileAnswers[question - 1]))
+        button->setChecked(true);
+    m_fileAnswerOnScreen = question;
+}
+
+bool QuestionnaireWindow::confirmAnswersReplaced()
+{
+    if (!m_ofClass)
+        return true;
+    const QList<ReplacedAnswer> replaced =
+        ReplacedAnswers::find(m_fileAnswers, m_questionnaire.answers(), m_fileAnswerShown);
+    if (replaced.isEmpty())
+        return true;
+    return NamedMessageBox::confirm(this, u"answersReplacedBox"_s,
+                                    u"В файле класса у этого ученика записаны другие ответы на вопросы, которые "
+                                    u"не были отмечены на экране:\n\n"_s
+                                        + ReplacedAnswers::describe(replaced)
+                                        + u"\n\nПри сохранении они будут заменены ответами анкеты. Сохранить?"_s);
 }
 
 bool QuestionnaireWindow::selectionInClosingLines() const
@@ -216,15 +286,15 @@ bool QuestionnaireWindow::selectionInClosingLines() const
 
 bool QuestionnaireWindow::saveOrGiveUp()
 {
-    QFileDialog *dialog = saveDialog();
-    SaveFormatFilters::reset(dialog, Characteristic::suggestedFileName(m_record));
-    if (dialog->exec() != QDialog::Accepted)
+    auto format = DocumentFormat::Text;
+    QString path;
+    QString pdfPath;
+    if (!chooseFiles(format, path, pdfPath))
         return confirmQuitWithoutSaving();
 
     // Made once: the choice of encoding and the save use the same bytes.
     // Only the plain text has an encoding; a PDF or a document holds every
     // character.
-    const DocumentFormat format = SaveFormatFilters::chosen(dialog);
     const CharacteristicFile file(m_characteristic.text());
     auto encoding = CharacteristicFile::Encoding::Windows1251;
     if (format == DocumentFormat::Text && !chooseEncoding(file, encoding)) {
@@ -232,13 +302,15 @@ bool QuestionnaireWindow::saveOrGiveUp()
         return false;
     }
 
-    const QString path = dialog->selectedFiles().value(0);
     // Replaced without a question, as designed, but never lost.
-    const Result kept = FileBackups().keep(path);
-    if (!kept) {
-        NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
-                              kept.errorText() + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
-        return false;
+    for (const QString &replaced : pdfPath.isEmpty() ? QStringList{path} : QStringList{path, pdfPath}) {
+        const Result kept = FileBackups().keep(replaced);
+        if (!kept) {
+            NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
+                                  kept.errorText()
+                                      + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
+            return false;
+        }
     }
     // The plain text goes out as the bytes made for the encoding question.
     const Result saved = format == DocumentFormat::Text ? file.save(path, encoding)
@@ -250,8 +322,64 @@ bool QuestionnaireWindow::saveOrGiveUp()
     // Only a convenience for the next pupil: the characteristic is saved
     // whether or not the folder can be remembered.
     SaveFolder().remember(path);
+    if (!pdfPath.isEmpty()) {
+        // In the same closing sequence, so that nothing has to be answered
+        // again; a PDF that fails keeps the questionnaire open to try again.
+        const Result pdf = DocumentFile::save(pdfPath, m_characteristic.text(), DocumentFormat::Pdf);
+        if (!pdf) {
+            NamedMessageBox::show(this, QMessageBox::Critical, u"pdfErrorBox"_s,
+                                  pdf.errorText() + u"\n\nХарактеристика сохранена в «"_s
+                                      + QDir::toNativeSeparators(path)
+                                      + u"», а PDF — нет. Нажмите «готово» ещё раз, чтобы сохранить оба файла."_s);
+            return false;
+        }
+        m_savedPdfPath = pdfPath;
+    }
     m_savedPath = path;
     return true;
+}
+
+bool QuestionnaireWindow::chooseFiles(DocumentFormat &format, QString &path, QString &pdfPath)
+{
+    QFileDialog *dialog = saveDialog();
+    SaveFormatFilters::reset(dialog, Characteristic::suggestedFileName(m_record));
+    m_alsoPdf->setEnabled(true);
+    const SaveFolder folder;
+    m_alsoPdf->setChecked(folder.alsoPdf());
+    for (;;) {
+        if (dialog->exec() != QDialog::Accepted)
+            return false;
+        format = SaveFormatFilters::chosen(dialog);
+        // A PDF typed as "Попов.doc" out of habit is saved as "Попов.pdf".
+        path = DocumentFormats::savedPath(dialog->selectedFiles().value(0), format);
+        if (m_alsoPdf->isChecked() != folder.alsoPdf())
+            folder.rememberAlsoPdf(m_alsoPdf->isChecked());
+        const bool alsoPdf = m_alsoPdf->isChecked() && format != DocumentFormat::Pdf;
+        pdfPath = alsoPdf ? DocumentFormats::besidePath(path, DocumentFormat::Pdf) : QString();
+        QStringList existing;
+        for (const QString &each : {path, pdfPath}) {
+            if (!each.isEmpty() && QFileInfo::exists(each))
+                existing.append(each);
+        }
+        // Outside a class a file is replaced as designed; in a class, where
+        // one save follows another, only when the teacher says so, else the
+        // dialog comes back for another name.
+        if (!m_ofClass || existing.isEmpty() || confirmReplacing(existing))
+            return true;
+    }
+}
+
+bool QuestionnaireWindow::confirmReplacing(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(u"«"_s + QDir::toNativeSeparators(path) + u"»"_s);
+    const QString text = paths.size() == 1
+                             ? u"Файл "_s + names.first() + u" уже есть. Заменить его?"_s
+                             : u"Файлы "_s + names.join(u" и "_s) + u" уже есть. Заменить их?"_s;
+    const QString kept = paths.size() == 1 ? u"Прежний файл сохранится"_s : u"Прежние файлы сохранятся"_s;
+    return NamedMessageBox::confirm(this, u"replaceCharacteristicBox"_s,
+                                    text + u"\n\n"_s + kept + u" в папке резервных копий."_s);
 }
 
 void QuestionnaireWindow::printCharacteristic()
@@ -284,6 +412,17 @@ QFileDialog *QuestionnaireWindow::saveDialog()
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     m_saveDialog->setDefaultSuffix(QString());
     SaveFormatFilters::addTo(m_saveDialog);
+    // Below the dialog's own controls, which stay where they are.
+    m_alsoPdf = new QCheckBox(u"также сохранить как PDF"_s, m_saveDialog);
+    m_alsoPdf->setObjectName(u"alsoPdfBox"_s);
+    m_alsoPdf->setToolTip(u"Рядом с выбранным файлом записать ту же характеристику в PDF: то же имя, "
+                          u"расширение .pdf"_s);
+    if (auto *grid = qobject_cast<QGridLayout *>(m_saveDialog->layout()))
+        grid->addWidget(m_alsoPdf, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+    // A PDF chosen as the format needs no second one.
+    connect(m_saveDialog, &QFileDialog::filterSelected, m_alsoPdf, [this] {
+        m_alsoPdf->setEnabled(SaveFormatFilters::chosen(m_saveDialog) != DocumentFormat::Pdf);
+    });
     FileDialogCompletion::closeWithDialog(*m_saveDialog);
     return m_saveDialog;
 }
@@ -317,8 +456,12 @@ bool QuestionnaireWindow::chooseEncoding(const CharacteristicFile &file, Charact
 
 bool QuestionnaireWindow::confirmQuitWithoutSaving()
 {
-    return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s,
-                                    u"Характеристика не сохранена. Выйти без сохранения?"_s);
+    QString text = u"Характеристика не сохранена. Выйти без сохранения?"_s;
+    // In a class the program ends too: the teacher should know what is left.
+    if (m_ofClass)
+        text += u"\n\nПрограмма закроется. В классе учеников без характеристики: "_s
+                + QString::number(m_pupilsLeft + 1) + u", считая этого."_s;
+    return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s, text);
 }
 
 void QuestionnaireWindow::endQuestionnaire()

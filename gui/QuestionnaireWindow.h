@@ -1,7 +1,9 @@
 #pragma once
 
 #include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicComposer.h"
 #include "document/CharacteristicFile.h"
+#include "document/DocumentFormat.h"
 #include "gui/MemoTextBuffer.h"
 #include "questionnaire/Questionnaire.h"
 
@@ -12,6 +14,7 @@
 class MemoChecks;
 class CharacteristicPrinter;
 class QButtonGroup;
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QFileDialog;
@@ -39,6 +42,13 @@ public:
     // not one the questionnaire can be in; the window is then unchanged.
     bool resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption);
 
+    // For a pupil of a class: the answers the class file holds, each
+    // checked when its question comes so that Enter confirms it; a save
+    // that would replace answers in the file that were never on screen,
+    // or an existing characteristic, asks first; pupilsLeft is how many
+    // pupils besides this one have no characteristic yet.
+    void setClassPupil(const CharacteristicComposer::Answers &fileAnswers, int pupilsLeft);
+
     const StudentRecord &record() const;
     const Questionnaire &questionnaire() const;
     int checkedOption() const;
@@ -48,6 +58,8 @@ public:
     QPushButton *finishButton() const;
     // The file the characteristic was saved to; empty while it is not.
     const QString &savedPath() const;
+    // The PDF written beside it ("также сохранить как PDF"); empty for none.
+    const QString &savedPdfPath() const;
     // Whether the teacher finished with "закрыть" or the frame's close button.
     bool closedByTeacher() const;
 
@@ -79,6 +91,16 @@ private:
     // questionnaire stays open, the signature lines last.
     void printCharacteristic();
     QFileDialog *saveDialog();
+    // The save dialog until the teacher chooses where to save (true) or
+    // cancels it; path and pdfPath get the files to write.
+    bool chooseFiles(DocumentFormat &format, QString &path, QString &pdfPath);
+    bool confirmReplacing(const QStringList &paths);
+    bool confirmAnswersReplaced();
+    // Back on the questionnaire: Enter answers the question again, unless
+    // the teacher was sent into the text.
+    void focusTheQuestions();
+    // Checks the class file's answer to the question on screen.
+    void checkFileAnswer();
     bool chooseEncoding(const CharacteristicFile &file, CharacteristicFile::Encoding &encoding);
     bool confirmQuitWithoutSaving();
     void endQuestionnaire();
@@ -104,4 +126,13 @@ private:
     bool m_ended = false;
     bool m_closedByTeacher = false;
     QString m_savedPath;
+    QString m_savedPdfPath;
+    QCheckBox *m_alsoPdf = nullptr;
+    bool m_ofClass = false;
+    int m_pupilsLeft = 0;
+    CharacteristicComposer::Answers m_fileAnswers {};
+    // The question whose file answer is checked on screen now; 0 for none.
+    int m_fileAnswerOnScreen = 0;
+    // Which questions were answered with the file's answer on screen.
+    std::array<bool, QuestionnaireSize::questionCount> m_fileAnswerShown {};
 };

@@ -20,11 +20,7 @@ const QString allFilesFilter = u"все файлы (*)"_s;
 // the program gives or a teacher would type.
 QString withExtension(const QString &name, DocumentFormat format)
 {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    static const QStringList known = {u"doc"_s, u"txt"_s, u"pdf"_s, u"odt"_s};
-    if (!known.contains(suffix))
-        return name;
-    return name.chopped(suffix.size() + 1) + DocumentFormats::extension(format);
+    return DocumentFormats::hasCharacteristicExtension(name) ? DocumentFormats::withExtension(name, format) : name;
 }
 
 DocumentFormat formatOf(const QString &filter)

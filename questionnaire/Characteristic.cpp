@@ -154,10 +154,11 @@ QString Characteristic::text() const
 
 QString Characteristic::appendLine(const QString &line)
 {
-    // A text ending in a line break gets the line and a break after it; when
-    // the teacher left text on the last line, the new line goes below it.
+    // Two steps: the teacher's own text on the last line is ended first,
+    // then the line goes in with its break. So an empty line stays a blank
+    // line below the teacher's, and every later line has a break too.
     const bool endsWithBreak = m_buffer.length() == 0 || m_buffer.endsWith(u"\n");
-    const QString appended = endsWithBreak ? line + u'\n' : u'\n' + line;
+    const QString appended = (endsWithBreak ? QString() : u"\n"_s) + line + u'\n';
     m_buffer.append(appended);
     return appended;
 }

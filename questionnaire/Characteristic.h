@@ -25,8 +25,10 @@ public:
 
     QString text() const;
 
-    // Adds line as the new last line and returns exactly what was added, so
-    // that it can be taken out again while the text still ends with it.
+    // Adds line as the new last line, followed by a line break, after
+    // ending the teacher's text on the last line if there is any; returns
+    // exactly what was added, so that it can be taken out again while the
+    // text still ends with it.
     QString appendLine(const QString &line);
     bool removeAppended(const QString &appended);
 

@@ -8,6 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString folderKey = u"Folder"_s;
+const QString alsoPdfKey = u"AlsoPdf"_s;
 }
 
 SaveFolder::SaveFolder(const PreferencesFile &preferences)
@@ -33,4 +34,14 @@ QString SaveFolder::start() const
 Result SaveFolder::remember(const QString &savedPath) const
 {
     return m_preferences.setValue(folderKey, QFileInfo(savedPath).absolutePath());
+}
+
+bool SaveFolder::alsoPdf() const
+{
+    return m_preferences.value(alsoPdfKey) == u"1"_s;
+}
+
+Result SaveFolder::rememberAlsoPdf(bool alsoPdf) const
+{
+    return m_preferences.setValue(alsoPdfKey, alsoPdf ? u"1"_s : u"0"_s);
 }

@@ -56,7 +56,8 @@ private slots:
     void find_data();
     void find();
     void placesOfOneLineAreCountedFromWhereItStarts();
-    void descriptionNamesTheLineTheColumnAndTheKind();
+    void descriptionNamesTheParagraphTheWordsAndTheKind_data();
+    void descriptionNamesTheParagraphTheWordsAndTheKind();
     void aFinishedTextFeedsTheNamePartsItCouldNotDecline();
     void theNameInAWholeText_data();
     void theNameInAWholeText();
@@ -184,11 +185,25 @@ void TestPlaceFinder::placesOfOneLineAreCountedFromWhereItStarts()
     QCOMPARE(alone, PlaceFinder(pupilIvan()).find(text));
 }
 
-void TestPlaceFinder::descriptionNamesTheLineTheColumnAndTheKind()
+void TestPlaceFinder::descriptionNamesTheParagraphTheWordsAndTheKind_data()
 {
-    const Places places = PlaceFinder(pupilIvan()).find(u"\nучится с __ класса"_s);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("a short paragraph is quoted whole")
+        << u"\nучится с __ класса"_s << u"пропуск «__» — абзац 2: «учится с __ класса»"_s;
+    QTest::newRow("a long one, three words either side")
+        << u"Характеристика\n\nИван давно и хорошо учится в данной школе с __ класса, любит математику и физику."_s
+        << u"пропуск «__» — абзац 3: «…данной школе с __ класса, любит математику…»"_s;
+    QTest::newRow("at the paragraph's start and end")
+        << u"Иван\n__\nдалее"_s << u"пропуск «__» — абзац 2: «__»"_s;
+}
+
+void TestPlaceFinder::descriptionNamesTheParagraphTheWordsAndTheKind()
+{
+    QFETCH(QString, text);
+    const Places places = PlaceFinder(pupilIvan()).find(text);
     QCOMPARE(places.size(), 1);
-    QCOMPARE(places.first().description(), u"строка 2, знак 10: пропуск «__»"_s);
+    QTEST(places.first().description(text), "description");
 }
 
 void TestPlaceFinder::aFinishedTextFeedsTheNamePartsItCouldNotDecline()

@@ -88,6 +88,8 @@ private slots:
     void openDocumentDeflatesAllButItsType();
     void badPathsGiveTheErrorsOfTheTextSave_data();
     void badPathsGiveTheErrorsOfTheTextSave();
+    void theExtensionFollowsTheFormat_data();
+    void theExtensionFollowsTheFormat();
 
 private:
     QStringList pdfPagesOf(const QString &text);
@@ -398,6 +400,44 @@ void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
     if (fault == u"read-only"_s)
         QCOMPARE(TestFiles::readAll(target), QByteArray("old contents"));
+}
+
+void TestDocumentFile::theExtensionFollowsTheFormat_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<DocumentFormat>("format");
+    QTest::addColumn<QString>("saved");
+    // The PDF written beside a file of another format.
+    QTest::addColumn<QString>("pdfBeside");
+    const DocumentFormat text = DocumentFormat::Text;
+    const DocumentFormat pdf = DocumentFormat::Pdf;
+    const DocumentFormat odt = DocumentFormat::OpenDocument;
+    QTest::newRow("a PDF typed as .doc out of habit gets .pdf")
+        << u"/д/Попов.doc"_s << pdf << u"/д/Попов.pdf"_s << QString();
+    QTest::newRow("an OpenDocument file typed as .TXT gets .odt")
+        << u"/д/Попов.TXT"_s << odt << u"/д/Попов.odt"_s << u"/д/Попов.pdf"_s;
+    QTest::newRow("a PDF without an extension gets one")
+        << u"/д/Попов"_s << pdf << u"/д/Попов.pdf"_s << QString();
+    QTest::newRow("a dotted name keeps its dot and gets the extension after it")
+        << u"/д/Попов 7.б"_s << odt << u"/д/Попов 7.б.odt"_s << u"/д/Попов 7.б.pdf"_s;
+    QTest::newRow("a PDF already named .pdf stays as chosen")
+        << u"/д/Попов.pdf"_s << pdf << u"/д/Попов.pdf"_s << QString();
+    QTest::newRow("the plain text goes exactly where it was chosen")
+        << u"/д/Попов.odt"_s << text << u"/д/Попов.odt"_s << u"/д/Попов.pdf"_s;
+    QTest::newRow("a plain text named .pdf keeps it, the PDF beside gets another")
+        << u"/д/Попов.pdf"_s << text << u"/д/Попов.pdf"_s << u"/д/Попов.pdf.pdf"_s;
+    QTest::newRow("a folder's dot is not an extension")
+        << u"/д/.doc"_s << pdf << u"/д/.doc.pdf"_s << QString();
+}
+
+void TestDocumentFile::theExtensionFollowsTheFormat()
+{
+    QFETCH(QString, chosen);
+    QFETCH(DocumentFormat, format);
+    const QString saved = DocumentFormats::savedPath(chosen, format);
+    QTEST(saved, "saved");
+    if (format != DocumentFormat::Pdf)
+        QTEST(DocumentFormats::besidePath(saved, DocumentFormat::Pdf), "pdfBeside");
 }
 
 QTEST_MAIN(TestDocumentFile)

@@ -2,7 +2,9 @@
 // into the folder given on the command line: the data window on a first run
 // and with the sample class open, the questionnaire of a girl on questions 1,
 // 14 and 31, the list of places left with a slip typed into the memo, the
-// print preview of her characteristic, and the questionnaire made larger.
+// print preview of her characteristic, the questionnaire made larger, and a
+// class with its answers: the questionnaire, the save dialog with a PDF
+// beside, and the data window after the first pupil was saved.
 // tools/make-screenshots.sh runs it under Xvfb.
 
 #include "gui/ClassPanel.h"
@@ -16,6 +18,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -96,8 +102,8 @@ int main(int argc, char *argv[])
     memo->insertPlainText(u"Анна — добрый и отзывчивый ребенак."_s);
     memo->ensureCursorVisible();
     ok = save(form2, folder, u"form2-spelling.png"_s) && ok;
-    PlacesDialog places(form2.findChild<MemoChecks *>()->places(), PlacesDialog::Purpose::BeforeSaving, QString(),
-                        &form2);
+    PlacesDialog places(form2.findChild<MemoChecks *>()->places(), memo->toPlainText(),
+                        PlacesDialog::Purpose::BeforeSaving, QString(), &form2);
     places.show();
     ok = save(places, folder, u"places.png"_s) && ok;
     places.hide();
@@ -133,5 +139,46 @@ int main(int argc, char *argv[])
     // The window made larger: the memo shows more of the text.
     form2.resize(1000, 720);
     ok = save(form2, folder, u"form2-larger.png"_s) && ok;
+
+    // A class whose rows hold answers: the first pupil's questionnaire with
+    // the file's answer checked, the save dialog with "также сохранить как
+    // PDF", and the data window back with what was saved and who is next.
+    ProgramWindows classWindows;
+    DataWindow &classForm1 = classWindows.dataWindow();
+    classForm1.show();
+    const QString answeredClass = settings.filePath(u"class-7a-answers.csv"_s);
+    QFile::copy(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, answeredClass);
+    QFile::setPermissions(answeredClass, QFile::ReadOwner | QFile::WriteOwner);
+    ok = classWindows.classPanel().open(answeredClass) && ok;
+    click(classForm1, u"Button1"_s);
+    QuestionnaireWindow &classForm2 = classWindows.questionnaireWindow();
+    ok = save(classForm2, folder, u"form2-class-answers.png"_s) && ok;
+    for (int question = 1; question <= 32; ++question)
+        click(classForm2, u"Button1"_s);
+    bool dialogSaved = false;
+    QTimer classPoll;
+    QObject::connect(&classPoll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == u"placesDialog"_s) {
+            if (auto *asItIs = modal->findChild<QAbstractButton *>(u"saveAsItIsButton"_s))
+                asItIs->click();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        classPoll.stop();
+        dialog->setDirectory(settings.path());
+        dialog->selectFile(u"Иванова_Анна_Сергеевна.doc"_s);
+        if (auto *alsoPdf = dialog->findChild<QCheckBox *>(u"alsoPdfBox"_s))
+            alsoPdf->setChecked(true);
+        dialog->resize(760, 480);
+        dialogSaved = save(*dialog, folder, u"save-dialog-pdf.png"_s);
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s))
+            buttons->button(QDialogButtonBox::Save)->click();
+    });
+    classPoll.start(50);
+    click(classForm2, u"Button3"_s);
+    ok = dialogSaved && save(classForm1, folder, u"form1-class-saved.png"_s) && ok;
     return ok ? 0 : 1;
 }

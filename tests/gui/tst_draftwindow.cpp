@@ -363,6 +363,9 @@ void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
     QCOMPARE(written.pupils().at(1).answers[1], 4);
     QVERIFY(written.pupils().at(0).savedFile.isEmpty());
     QVERIFY(resumed.form1.isVisible());
+    // Enter goes on with the next pupil: the focus frame is on «вперёд»,
+    // not on «муж», where Space would change the next pupil's sex.
+    QCOMPARE(resumed.form1.focusWidget(), resumed.form1Button(u"Button1"_s));
     QCOMPARE(resumed.program.classPanel().chosenPupil(), 0);
     QCOMPARE(resumed.edit(u"Edit8"_s)->text(), u"Иванова"_s);
 }

@@ -25,7 +25,7 @@ namespace {
 const QString goToPlace = u"goToPlaceButton"_s;
 const QString saveAsItIs = u"saveAsItIsButton"_s;
 
-// Picks the row of the list whose text starts with rowStart and goes there.
+// Picks the row of the list whose text holds rowStart and goes there.
 ModalAnswerer::Answer goToRow(const QString &rowStart, QStringList *rows = nullptr)
 {
     return [rowStart, rows](QWidget *dialog) {
@@ -33,10 +33,10 @@ ModalAnswerer::Answer goToRow(const QString &rowStart, QStringList *rows = nullp
         for (int row = 0; row < list->count(); ++row) {
             if (rows)
                 rows->append(list->item(row)->text());
-            if (list->item(row)->text().startsWith(rowStart))
+            if (list->item(row)->text().contains(rowStart))
                 list->setCurrentRow(row);
         }
-        if (list->currentItem() && list->currentItem()->text().startsWith(rowStart))
+        if (list->currentItem() && list->currentItem()->text().contains(rowStart))
             dialog->findChild<QPushButton *>(goToPlace)->click();
     };
 }
@@ -126,19 +126,21 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
 
     QStringList rows;
     ModalAnswerer answerer;
-    answerer.expect(u"placesDialog"_s, goToRow(u"строка 5, "_s, &rows));
+    answerer.expect(u"placesDialog"_s, goToRow(u"— абзац 5: "_s, &rows));
     windows.click(windows.form2Button(u"Button3"_s));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     // The girl's opening lines, the third answers and the signature lines.
+    // Each by its paragraph and the words around it.
     QCOMPARE(rows.mid(0, 3),
-             (QStringList{u"строка 3, знак 39: окончание или выбор «(ой)»"_s,
-                          u"строка 3, знак 49: окончание или выбор «(и,ы)»"_s,
-                          u"строка 3, знак 63: окончание или выбор «(ы)»"_s}));
-    QCOMPARE(rows.value(3), u"строка 5, знак 28: пропуск «__»"_s);
+             (QStringList{u"окончание или выбор «(ой)» — абзац 3: «…№ 3 Орлова(ой) Мария(и,ы) Игоревна(ы) 2012…»"_s,
+                          u"окончание или выбор «(и,ы)» — абзац 3: «…3 Орлова(ой) Мария(и,ы) Игоревна(ы) 2012 года…»"_s,
+                          u"окончание или выбор «(ы)» — абзац 3: «…Орлова(ой) Мария(и,ы) Игоревна(ы) 2012 года "
+                          u"рождения.»"_s}));
+    QCOMPARE(rows.value(3), u"пропуск «__» — абзац 5: «…данной школе с __ класса.»"_s);
     QVERIFY2(rows.last().contains(u"«__________»"_s), qPrintable(rows.last()));
     QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) {
-        return row.startsWith(u"строка 7, "_s) && row.endsWith(u"пропуск «___»"_s);
+        return row.startsWith(u"пропуск «___» — абзац 7: "_s);
     }));
     // The window stays, with the place selected in the memo.
     QVERIFY(windows.questionnaireWindow().isVisible());
@@ -181,7 +183,7 @@ void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem(
     answerer.expect(u"placesDialog"_s, [&placeText](QWidget *dialog) {
         auto *list = dialog->findChild<QListWidget *>(u"placesList"_s);
         for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->text().endsWith(placeText))
+            if (list->item(row)->text().startsWith(u"пропуск "_s + placeText))
                 list->setCurrentRow(row);
         }
         dialog->findChild<QPushButton *>(goToPlace)->click();
@@ -205,7 +207,7 @@ void TestMemoChecks::withNothingLeftSavingGoesStraightOn()
     StelmarWindows windows;
     startWithText(windows, u"Характеристика\n\nПётр учится хорошо.\n"_s);
     ModalAnswerer answerer;
-    answerer.expect(u"placesDialog"_s, goToRow(u"строка 7, "_s));
+    answerer.expect(u"placesDialog"_s, goToRow(u"— абзац 7: "_s));
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(windows.memo()->textCursor().selectedText(), u"__________"_s);
@@ -234,7 +236,7 @@ void TestMemoChecks::theListWhileEditingOffersNoSave()
         ModalAnswerer answerer;
         answerer.expect(u"placesDialog"_s, [&](QWidget *dialog) {
             offeredSave = dialog->findChild<QPushButton *>(saveAsItIs) != nullptr;
-            goToRow(u"строка 3, знак 8"_s)(dialog);
+            goToRow(u"чужое имя «Иван» — абзац 3"_s)(dialog);
         });
         if (byKey)
             QTest::keyClick(&windows.questionnaireWindow(), Qt::Key_F3);

@@ -254,8 +254,8 @@ void TestCharacteristic::appendRule_data()
     QTest::addColumn<QString>("after");
     QTest::newRow("a text ending in a break gets the line and a break")
         << u"Характеристика\n\n"_s << u"Характеристика\n\nстрока\n"_s;
-    QTest::newRow("text typed on the last line stays, the line goes below it")
-        << u"Характеристика\n\nсвоё"_s << u"Характеристика\n\nсвоё\nстрока"_s;
+    QTest::newRow("text typed on the last line is ended, the line goes below it with its break")
+        << u"Характеристика\n\nсвоё"_s << u"Характеристика\n\nсвоё\nстрока\n"_s;
     QTest::newRow("an emptied memo gets the line and a break")
         << QString() << u"строка\n"_s;
 }

@@ -92,8 +92,7 @@ QString Place::description(QStringView text) const
     if (paragraphEnd < 0)
         paragraphEnd = text.size();
     const QString words = lastWords(text.sliced(paragraphStart, start - paragraphStart), wordsAround)
-        + text.sliced(start, end - start).toString()
-        + firstWords(text.sliced(end, paragraphEnd - end), wordsAround);
+        + text.sliced(start, end - start).toString() + firstWords(text.sliced(end, paragraphEnd - end), wordsAround);
     return kindName(kind) + u" «"_s + this->text + u"» — абзац "_s + QString::number(line) + u": «"_s
         + words.simplified() + u"»"_s;
 }

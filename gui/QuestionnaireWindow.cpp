@@ -250,7 +250,8 @@ void QuestionnaireWindow::focusTheQuestions()
 void QuestionnaireWindow::checkFileAnswer()
 {
     const int question = m_questionnaire.shownQuestion();
-    const bool anyInFile = std::any_of(m_fileAnswers.begin(), m_fileAnswers.end(), [](int answer) { return answer != 0; });
+    const bool anyInFile =
+        std::any_of(m_fileAnswers.begin(), m_fileAnswers.end(), [](int answer) { return answer != 0; });
     if (!m_ofClass || !anyInFile || !m_questionnaire.forwardEnabled() || question < 1
         || question > QuestionnaireSize::questionCount)
         return;
@@ -374,9 +375,8 @@ bool QuestionnaireWindow::confirmReplacing(const QStringList &paths)
     QStringList names;
     for (const QString &path : paths)
         names.append(u"«"_s + QDir::toNativeSeparators(path) + u"»"_s);
-    const QString text = paths.size() == 1
-                             ? u"Файл "_s + names.first() + u" уже есть. Заменить его?"_s
-                             : u"Файлы "_s + names.join(u" и "_s) + u" уже есть. Заменить их?"_s;
+    const QString text = paths.size() == 1 ? u"Файл "_s + names.first() + u" уже есть. Заменить его?"_s
+                                           : u"Файлы "_s + names.join(u" и "_s) + u" уже есть. Заменить их?"_s;
     const QString kept = paths.size() == 1 ? u"Прежний файл сохранится"_s : u"Прежние файлы сохранятся"_s;
     return NamedMessageBox::confirm(this, u"replaceCharacteristicBox"_s,
                                     text + u"\n\n"_s + kept + u" в папке резервных копий."_s);
@@ -420,9 +420,8 @@ QFileDialog *QuestionnaireWindow::saveDialog()
     if (auto *grid = qobject_cast<QGridLayout *>(m_saveDialog->layout()))
         grid->addWidget(m_alsoPdf, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
     // A PDF chosen as the format needs no second one.
-    connect(m_saveDialog, &QFileDialog::filterSelected, m_alsoPdf, [this] {
-        m_alsoPdf->setEnabled(SaveFormatFilters::chosen(m_saveDialog) != DocumentFormat::Pdf);
-    });
+    connect(m_saveDialog, &QFileDialog::filterSelected, m_alsoPdf,
+            [this] { m_alsoPdf->setEnabled(SaveFormatFilters::chosen(m_saveDialog) != DocumentFormat::Pdf); });
     FileDialogCompletion::closeWithDialog(*m_saveDialog);
     return m_saveDialog;
 }
@@ -459,8 +458,8 @@ bool QuestionnaireWindow::confirmQuitWithoutSaving()
     QString text = u"Характеристика не сохранена. Выйти без сохранения?"_s;
     // In a class the program ends too: the teacher should know what is left.
     if (m_ofClass)
-        text += u"\n\nПрограмма закроется. В классе учеников без характеристики: "_s
-                + QString::number(m_pupilsLeft + 1) + u", считая этого."_s;
+        text += u"\n\nПрограмма закроется. В классе учеников без характеристики: "_s + QString::number(m_pupilsLeft + 1)
+            + u", считая этого."_s;
     return NamedMessageBox::confirm(this, u"quitWithoutSavingBox"_s, text);
 }
 

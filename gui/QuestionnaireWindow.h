@@ -130,9 +130,9 @@ private:
     QCheckBox *m_alsoPdf = nullptr;
     bool m_ofClass = false;
     int m_pupilsLeft = 0;
-    CharacteristicComposer::Answers m_fileAnswers {};
+    CharacteristicComposer::Answers m_fileAnswers{};
     // The question whose file answer is checked on screen now; 0 for none.
     int m_fileAnswerOnScreen = 0;
     // Which questions were answered with the file's answer on screen.
-    std::array<bool, QuestionnaireSize::questionCount> m_fileAnswerShown {};
+    std::array<bool, QuestionnaireSize::questionCount> m_fileAnswerShown{};
 };

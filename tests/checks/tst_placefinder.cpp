@@ -194,8 +194,7 @@ void TestPlaceFinder::descriptionNamesTheParagraphTheWordsAndTheKind_data()
     QTest::newRow("a long one, three words either side")
         << u"Характеристика\n\nИван давно и хорошо учится в данной школе с __ класса, любит математику и физику."_s
         << u"пропуск «__» — абзац 3: «…данной школе с __ класса, любит математику…»"_s;
-    QTest::newRow("at the paragraph's start and end")
-        << u"Иван\n__\nдалее"_s << u"пропуск «__» — абзац 2: «__»"_s;
+    QTest::newRow("at the paragraph's start and end") << u"Иван\n__\nдалее"_s << u"пропуск «__» — абзац 2: «__»"_s;
 }
 
 void TestPlaceFinder::descriptionNamesTheParagraphTheWordsAndTheKind()

@@ -416,8 +416,7 @@ void TestDocumentFile::theExtensionFollowsTheFormat_data()
         << u"/д/Попов.doc"_s << pdf << u"/д/Попов.pdf"_s << QString();
     QTest::newRow("an OpenDocument file typed as .TXT gets .odt")
         << u"/д/Попов.TXT"_s << odt << u"/д/Попов.odt"_s << u"/д/Попов.pdf"_s;
-    QTest::newRow("a PDF without an extension gets one")
-        << u"/д/Попов"_s << pdf << u"/д/Попов.pdf"_s << QString();
+    QTest::newRow("a PDF without an extension gets one") << u"/д/Попов"_s << pdf << u"/д/Попов.pdf"_s << QString();
     QTest::newRow("a dotted name keeps its dot and gets the extension after it")
         << u"/д/Попов 7.б"_s << odt << u"/д/Попов 7.б.odt"_s << u"/д/Попов 7.б.pdf"_s;
     QTest::newRow("a PDF already named .pdf stays as chosen")
@@ -426,8 +425,7 @@ void TestDocumentFile::theExtensionFollowsTheFormat_data()
         << u"/д/Попов.odt"_s << text << u"/д/Попов.odt"_s << u"/д/Попов.pdf"_s;
     QTest::newRow("a plain text named .pdf keeps it, the PDF beside gets another")
         << u"/д/Попов.pdf"_s << text << u"/д/Попов.pdf"_s << u"/д/Попов.pdf.pdf"_s;
-    QTest::newRow("a folder's dot is not an extension")
-        << u"/д/.doc"_s << pdf << u"/д/.doc.pdf"_s << QString();
+    QTest::newRow("a folder's dot is not an extension") << u"/д/.doc"_s << pdf << u"/д/.doc.pdf"_s << QString();
 }
 
 void TestDocumentFile::theExtensionFollowsTheFormat()

@@ -149,8 +149,8 @@ void TestClassAnswers::threePupilsInARowByEnterAlone()
         QCOMPARE(written.savedFile, QDir::toNativeSeparators(saved));
         const QString said = windows.form1.findChild<QLabel *>(u"classSaved"_s)->text();
         QVERIFY2(said.startsWith(u"Сохранено: "_s + before.pupils().at(pupil).record.Surname), qPrintable(said));
-        QVERIFY2(said.endsWith(u"Дальше: "_s + windows.edit(u"Edit8"_s)->text() + u' ' + windows.edit(u"Edit9"_s)->text()
-                               + u' ' + windows.edit(u"Edit10"_s)->text() + u'.'),
+        QVERIFY2(said.endsWith(u"Дальше: "_s + windows.edit(u"Edit8"_s)->text() + u' '
+                               + windows.edit(u"Edit9"_s)->text() + u' ' + windows.edit(u"Edit10"_s)->text() + u'.'),
                  qPrintable(said));
     }
     QCOMPARE(windows.programEnded.count(), 0);
@@ -162,8 +162,7 @@ void TestClassAnswers::answersNeverShownAreToldBeforeTheyAreReplaced_data()
     QTest::addColumn<int>("changedOnFirst");
     QTest::addColumn<int>("answeredBeforeFinishing");
     QTest::addColumn<QMessageBox::StandardButton>("reply");
-    QTest::newRow("finished on question 4, «Нет»: nothing saved, the questionnaire stays")
-        << 0 << 3 << QMessageBox::No;
+    QTest::newRow("finished on question 4, «Нет»: nothing saved, the questionnaire stays") << 0 << 3 << QMessageBox::No;
     QTest::newRow("finished on question 4, «Да»: saved, the questions not reached recorded as none")
         << 0 << 3 << QMessageBox::Yes;
     QTest::newRow("a checked answer changed by the teacher is her own: no question")
@@ -199,8 +198,9 @@ void TestClassAnswers::answersNeverShownAreToldBeforeTheyAreReplaced()
 
     if (reply != QMessageBox::NoButton) {
         const QString told = answerer.messages().value(0);
-        QVERIFY2(told.contains(u"вопрос 4: в файле вариант "_s + QString::number(inFile[3]) + u", в анкете нет ответа"_s),
-                 qPrintable(told));
+        QVERIFY2(
+            told.contains(u"вопрос 4: в файле вариант "_s + QString::number(inFile[3]) + u", в анкете нет ответа"_s),
+            qPrintable(told));
         QVERIFY2(told.contains(u"… и ещё вопросов: 21"_s), qPrintable(told));
     }
     if (reply == QMessageBox::No) {
@@ -236,9 +236,10 @@ void TestClassAnswers::anExistingCharacteristicIsReplacedOnlyWhenTheTeacherSaysS
         answerer.expect(u"SaveDialog1"_s, ModalAnswerer::saveAs(pathOf(u"Иванова_2.doc"_s)));
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable((answerer.unexpected() + answerer.pending()).join(u' ')));
-    QCOMPARE(answerer.messages().value(1), u"Файл «"_s + QDir::toNativeSeparators(existing)
-                                               + u"» уже есть. Заменить его?\n\nПрежний файл сохранится в папке "
-                                                 u"резервных копий."_s);
+    QCOMPARE(answerer.messages().value(1),
+             u"Файл «"_s + QDir::toNativeSeparators(existing)
+                 + u"» уже есть. Заменить его?\n\nПрежний файл сохранится в папке "
+                   u"резервных копий."_s);
 
     const QString savedAt = reply == QMessageBox::Yes ? existing : pathOf(u"Иванова_2.doc"_s);
     QVERIFY(TestFiles::readAll(savedAt).startsWith("\xD5\xE0\xF0"));
@@ -261,8 +262,9 @@ void TestClassAnswers::quittingMidClassSaysHowManyAreLeft()
     answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::Yes));
     windows.click(windows.form2Button(u"Button3"_s));
     QVERIFY2(answerer.allAnswered(), qPrintable((answerer.unexpected() + answerer.pending()).join(u' ')));
-    QCOMPARE(answerer.messages().value(1), u"Характеристика не сохранена. Выйти без сохранения?\n\nПрограмма закроется. "
-                                           u"В классе учеников без характеристики: 4, считая этого."_s);
+    QCOMPARE(answerer.messages().value(1),
+             u"Характеристика не сохранена. Выйти без сохранения?\n\nПрограмма закроется. "
+             u"В классе учеников без характеристики: 4, считая этого."_s);
     QCOMPARE(windows.programEnded.count(), 1);
 }
 

@@ -139,9 +139,8 @@ void TestMemoChecks::doneWithPlacesLeftListsThemAndSelectsTheChosenOne()
                           u"рождения.»"_s}));
     QCOMPARE(rows.value(3), u"пропуск «__» — абзац 5: «…данной школе с __ класса.»"_s);
     QVERIFY2(rows.last().contains(u"«__________»"_s), qPrintable(rows.last()));
-    QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) {
-        return row.startsWith(u"пропуск «___» — абзац 7: "_s);
-    }));
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                        [](const QString &row) { return row.startsWith(u"пропуск «___» — абзац 7: "_s); }));
     // The window stays, with the place selected in the memo.
     QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);

@@ -394,9 +394,10 @@ void QuestionnaireWindow::printCharacteristic()
             NamedMessageBox::show(this, QMessageBox::Critical, u"printErrorBox"_s, printed.errorText());
     }
     // The questionnaire goes on: the signature lines stay last, as after a
-    // finishing that did not end it.
+    // finishing that did not end it, and Enter answers, not prints again.
     if (!selectionInClosingLines())
         m_characteristic.removeClosingLines();
+    focusTheQuestions();
 }
 
 QFileDialog *QuestionnaireWindow::saveDialog()

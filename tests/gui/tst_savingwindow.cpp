@@ -203,14 +203,19 @@ void TestSavingWindow::theExtensionFollowsTheChosenFormat()
 void TestSavingWindow::afterACancelledSaveEnterAnswersAgain_data()
 {
     QTest::addColumn<int>("answered");
+    QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("finished before the last question: the focus goes back to «далее»") << 31 << u"Button1"_s;
-    QTest::newRow("finished after every answer: the focus stays on «готово»") << 32 << u"Button3"_s;
+    QTest::newRow("finished before the last question: the focus goes back to «далее»")
+        << 31 << u"Button3"_s << u"Button1"_s;
+    QTest::newRow("finished after every answer: the focus stays on «готово»") << 32 << u"Button3"_s << u"Button3"_s;
+    QTest::newRow("printed before the last question: the focus goes back to «далее»")
+        << 31 << u"printButton"_s << u"Button1"_s;
 }
 
 void TestSavingWindow::afterACancelledSaveEnterAnswersAgain()
 {
     QFETCH(int, answered);
+    QFETCH(QString, pressed);
     QFETCH(QString, focused);
     StelmarWindows windows;
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl));
@@ -218,12 +223,16 @@ void TestSavingWindow::afterACancelledSaveEnterAnswersAgain()
         windows.answer(1);
     windows.questionnaireWindow().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
-    // By keyboard, as the guide has it: the focus on «готово», Enter.
-    windows.form2Button(u"Button3"_s)->setFocus();
+    // The button pressed keeps the focus, as after a click; Enter presses it.
+    windows.form2Button(pressed)->setFocus();
     ModalAnswerer answerer;
     answerer.expect(u"placesDialog"_s, passThePlaces());
-    answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
-    answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+    if (pressed == u"printButton"_s) {
+        answerer.expect(u"printPreviewDialog"_s, ModalAnswerer::cancel());
+    } else {
+        answerer.expect(u"SaveDialog1"_s, ModalAnswerer::cancel());
+        answerer.expect(u"quitWithoutSavingBox"_s, ModalAnswerer::clickButton(QMessageBox::No));
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY2(answerer.allAnswered(), qPrintable((answerer.unexpected() + answerer.pending()).join(u' ')));
 

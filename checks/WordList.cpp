@@ -27,8 +27,9 @@ QString WordList::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/words.txt"_s;
 }
 
-WordList::WordList(const QString &path)
+WordList::WordList(const QString &path, const QString &backupsFolder)
     : m_path(path)
+    , m_backupsFolder(backupsFolder)
 {
 }
 

@@ -15,7 +15,8 @@ public:
     // words.txt in QStandardPaths::AppDataLocation.
     static QString defaultPath();
 
-    explicit WordList(const QString &path = defaultPath());
+    // The versions the list had before each add are kept in backupsFolder.
+    explicit WordList(const QString &path = defaultPath(), const QString &backupsFolder = QString());
 
     const QString &path() const;
     // A missing file is an empty list. What cannot be read is an error, and
@@ -29,6 +30,7 @@ public:
 
 private:
     QString m_path;
+    QString m_backupsFolder;
     QStringList m_words;
     // The words folded (lower case, ё as е), to look them up.
     QSet<QString> m_folded;

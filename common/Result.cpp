@@ -1,7 +1,8 @@
 #include "common/Result.h"
 
-Result::Result(bool ok, const QString &errorText)
+Result::Result(bool ok, const QString &errorText, bool durable)
     : m_ok(ok)
+    , m_durable(durable)
     , m_errorText(errorText)
 {
 }
@@ -14,6 +15,11 @@ Result Result::success()
 Result Result::failure(const QString &errorText)
 {
     return Result(false, errorText);
+}
+
+Result Result::unconfirmed(const QString &errorText)
+{
+    return Result(true, errorText, false);
 }
 
 bool Result::isOk() const
@@ -29,4 +35,9 @@ Result::operator bool() const
 const QString &Result::errorText() const
 {
     return m_errorText;
+}
+
+bool Result::isDurable() const
+{
+    return m_durable;
 }

@@ -1,0 +1,496 @@
+#include "FaultRun.h"
+
+#include "common/FileBackups.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace FaultRun {
+
+namespace {
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Enough bytes that a read or a write cut in half is seen.
+QByteArray lines(const QByteArray &line, int count)
+{
+    QByteArray bytes;
+    for (int number = 1; number <= count; ++number)
+        bytes += line + ' ' + QByteArray::number(number) + "\r\n";
+    return bytes;
+}
+
+QByteArray cp1251(const QString &text)
+{
+    // The few letters the fixtures use, as Windows-1251 has them.
+    QByteArray bytes;
+    for (const QChar each : text) {
+        const char16_t code = each.unicode();
+        if (code >= 0x0410 && code <= 0x044F)
+            bytes += char(code - 0x0410 + 0xC0);
+        else
+            bytes += char(code < 0x80 ? code : '?');
+    }
+    return bytes;
+}
+
+// A replaced file belongs to someone else where the tests may say so: the
+// writer must give it back.
+void ownedByTeacher(const QString &path)
+{
+    if (::geteuid() == 0)
+        (void)::chown(QFile::encodeName(path).constData(), 1000, 1000);
+}
+
+void characteristicSetUp(const QString &folder, const QString &extension)
+{
+    const QString name = u"characteristic"_s + extension;
+    put(folder + u'/' + name, lines(cp1251(u"Прежняя характеристика, строка"_s), 120));
+    ownedByTeacher(folder + u'/' + name);
+    for (int day = 1; day <= 3; ++day)
+        put(folder + u"/backups/characteristic (2026-11-0"_s + QString::number(day) + u" 10-00-00)"_s + extension,
+            "version " + QByteArray::number(day));
+}
+
+void settingsSetUp(const QString &folder)
+{
+    QByteArray bytes = cp1251(u"[FORM1]\r\nEdit1Text=Школа\r\nEdit2Text=Учитель\r\n"_s);
+    bytes += "[Other]\r\n" + lines("Key=value", 150) + "; a comment at the end\r\n";
+    put(folder + u"/conf.ini"_s, bytes);
+    ownedByTeacher(folder + u"/conf.ini"_s);
+}
+
+void wordsSetUp(const QString &folder)
+{
+    QByteArray words;
+    for (int number = 1; number <= 400; ++number)
+        words += QStringLiteral("слово%1\n").arg(number).toUtf8();
+    put(folder + u"/words.txt"_s, words);
+    ownedByTeacher(folder + u"/words.txt"_s);
+}
+
+QByteArray sampleDraft(const QString &text)
+{
+    // As DraftStore writes a draft: the sweep compares bytes, not meaning.
+    return QStringLiteral(R"({
+    "checkedOption": 0,
+    "class": {"line": 0, "path": ""},
+    "format": "stelmar-draft",
+    "memo": {"cursor": 0, "text": "%1"},
+    "questionnaire": {
+        "answers": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
+        "appended": ["","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","","",""],
+        "backEnabled": false, "closingLinesAppended": false, "closingText": "",
+        "forwardEnabled": false, "questionIndex": 1, "questionsLeft": 32
+    },
+    "record": {"Address": "", "BirthYear": "", "Director": "", "FirstName": "Мария", "Grade": "", "Patronymic": "",
+               "School": "", "Sex": "Girl", "Style": "Draft", "Surname": "Орлова", "Teacher": ""},
+    "savedAt": "2026-11-30T10:00:00.000Z",
+    "version": 1
+}
+)")
+        .arg(text)
+        .toUtf8();
+}
+
+void draftSetUp(const QString &folder)
+{
+    put(folder + u"/drafts/draft-20261201-100000-000.json"_s, sampleDraft(QString(3000, u'ж')));
+    ownedByTeacher(folder + u"/drafts/draft-20261201-100000-000.json"_s);
+}
+
+// The sample class's first three pupils, with their answers or without.
+QByteArray classFile(bool withAnswers)
+{
+    QFile sample(QStringLiteral(STELMAR_SAMPLES_DIR) + u"/class-7a-utf8.csv"_s);
+    sample.open(QIODevice::ReadOnly);
+    const QList<QByteArray> rows = sample.readAll().split('\n');
+    QByteArray bytes;
+    for (qsizetype row = 0; row < qMin<qsizetype>(4, rows.size()); ++row) {
+        QList<QByteArray> cells = rows.at(row).split(';');
+        bytes += (withAnswers ? cells : cells.mid(0, 10)).join(';').trimmed() + "\r\n";
+    }
+    return bytes;
+}
+
+void classSetUp(const QString &folder)
+{
+    put(folder + u"/class.csv"_s, classFile(false));
+    ownedByTeacher(folder + u"/class.csv"_s);
+}
+
+void batchSetUp(const QString &folder, const QString &extension)
+{
+    put(folder + u"/class.csv"_s, classFile(true));
+    // The first pupil's file from an earlier run, the others new.
+    const QString earlier = folder + u"/out/Иванова_Анна_Сергеевна"_s + extension;
+    put(earlier, lines("an earlier run", 100));
+    ownedByTeacher(earlier);
+}
+
+QStringList writer(const QString &what, const QString &folder)
+{
+    return {QStringLiteral(STELMAR_FAULT_WRITER), what, folder};
+}
+
+QStringList batchTool(const QString &format, const QString &folder)
+{
+    return {QStringLiteral(STELMAR_BATCH_TOOL), u"--format"_s, format, folder + u"/class.csv"_s, folder + u"/out"_s};
+}
+
+WritePath make(const QString &name, const std::function<void(const QString &)> &setUp,
+               const std::function<QStringList(const QString &)> &command, const QStringList &targets)
+{
+    WritePath path;
+    path.name = name;
+    path.setUp = setUp;
+    path.command = command;
+    path.targets = targets;
+    return path;
+}
+
+WritePath characteristic(const QString &format, const QString &extension)
+{
+    WritePath path = make(u"characteristic "_s + format,
+                   [extension](const QString &folder) { characteristicSetUp(folder, extension); },
+                          [format](const QString &folder) { return writer(format, folder); },
+                          {u"characteristic"_s + extension});
+    path.keepsBackups = true;
+    return path;
+}
+
+WritePath batch(const QString &format, const QString &extension)
+{
+    WritePath path = make(u"batch "_s + format, [extension](const QString &folder) { batchSetUp(folder, extension); },
+                          [format](const QString &folder) { return batchTool(format, folder); }, {u"out"_s});
+    path.batch = true;
+    return path;
+}
+
+QString libraryOf(const QByteArray &name)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at >= 0 && line.contains(name))
+            return QString::fromLocal8Bit(line.mid(at));
+    }
+    return QString();
+}
+
+// The preloaded libraries: a sanitizer's runtime must come first, and the
+// tests run under it when it is in this process.
+QString preload()
+{
+    QStringList libraries;
+    for (const QByteArray &runtime : {QByteArray("/libasan.so"), QByteArray("/libubsan.so")}) {
+        if (const QString path = libraryOf(runtime); !path.isEmpty())
+            libraries.append(path);
+    }
+    libraries.append(QStringLiteral(STELMAR_FAULT_LIBRARY));
+    return libraries.join(u':');
+}
+
+// Whether a file holds the bytes a write without a fault gave it. A PDF or
+// an OpenDocument file differs from run to run (its date, its font names,
+// the packed streams): one of the same length that begins and ends as the
+// written one does is whole.
+bool isWritten(const QString &name, const Snapshot &now, const Snapshot &written)
+{
+    if (now.contains(name) != written.contains(name))
+        return false;
+    const QByteArray &bytes = now.value(name).bytes;
+    const QByteArray &expected = written.value(name).bytes;
+    if (bytes == expected)
+        return true;
+    const bool varies = name.endsWith(u".pdf"_s) || name.endsWith(u".odt"_s);
+    constexpr int edge = 16;
+    return varies && bytes.size() == expected.size() && bytes.size() > 2 * edge && bytes.first(edge) == expected.first(edge)
+        && bytes.last(edge) == expected.last(edge);
+}
+
+bool isTemporary(const QString &relative)
+{
+    return QFileInfo(relative).fileName().startsWith(u".stelmar-"_s);
+}
+
+QString shown(const QString &relative, const Snapshot &snapshot)
+{
+    if (!snapshot.contains(relative))
+        return u"missing"_s;
+    return QString::number(snapshot.value(relative).bytes.size()) + u" bytes"_s;
+}
+
+// The versions kept in the backups folder: each is a whole earlier file, and
+// when a file was replaced the newest is the one it held.
+void checkBackups(const WritePath &path, const Snapshot &before, const Snapshot &now, const Outcome &outcome,
+                  const QString &folder, QStringList &broken)
+{
+    QSet<QByteArray> known;
+    for (auto each = before.cbegin(); each != before.cend(); ++each) {
+        if (each.key().startsWith(u"backups/"_s))
+            known.insert(each.value().bytes);
+    }
+    for (const QString &target : path.targets)
+        known.insert(before.value(target).bytes);
+    for (auto each = now.cbegin(); each != now.cend(); ++each) {
+        if (each.key().startsWith(u"backups/"_s) && !isTemporary(each.key()) && !known.contains(each.value().bytes))
+            broken.append(u"the backup "_s + each.key() + u" is no earlier version whole ("_s
+                          + QString::number(each.value().bytes.size()) + u" bytes)"_s);
+    }
+    if (outcome.killed || (outcome.exitCode != 0 && outcome.exitCode != 3))
+        return;
+    const FileBackups backups(folder + u"/backups"_s);
+    for (const QString &target : path.targets) {
+        if (!before.contains(target) || QDir(folder).filePath(target) == folder + u"/backups"_s)
+            continue;
+        const QStringList versions = backups.versionsOf(QFileInfo(target).fileName());
+        const QString newest = versions.isEmpty() ? QString() : QDir(folder).relativeFilePath(versions.first());
+        if (newest.isEmpty() || now.value(newest).bytes != before.value(target).bytes)
+            broken.append(u"the newest backup of "_s + target + u" ("_s + newest
+                          + u") is not the version just replaced"_s);
+        if (versions.size() > FileBackups::defaultVersionsKept)
+            broken.append(u"more than "_s + QString::number(FileBackups::defaultVersionsKept) + u" backups kept"_s);
+    }
+}
+
+// The batch tool's "N written, M skipped": each file it counts as written
+// holds its new bytes, every other its old ones.
+void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snapshot &written, const Snapshot &now,
+                       const Outcome &outcome, QStringList &broken)
+{
+    const QRegularExpressionMatch summary = QRegularExpression(uR"((\d+) written)"_s).match(outcome.out);
+    const int said = summary.hasMatch() ? summary.captured(1).toInt() : 0;
+    int fresh = 0;
+    for (auto each = written.cbegin(); each != written.cend(); ++each) {
+        if (each.key().startsWith(path.targets.first() + u'/') && isWritten(each.key(), now, written)
+            && before.value(each.key()).bytes != now.value(each.key()).bytes)
+            ++fresh;
+    }
+    if (said != fresh)
+        broken.append(u"the tool says "_s + QString::number(said) + u" written, the disk holds "_s
+                      + QString::number(fresh) + u" new files (exit status "_s + QString::number(outcome.exitCode)
+                      + u")"_s);
+    if (outcome.exitCode == 2 && fresh != 0)
+        broken.append(u"exit status 2 (nothing written) with new files in place"_s);
+}
+
+} // namespace
+
+Snapshot snapshotOf(const QString &folder)
+{
+    Snapshot snapshot;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        FileState state;
+        state.owner = status.st_uid;
+        state.group = status.st_gid;
+        state.mode = status.st_mode & 07777;
+        QFile file(path);
+        if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+            state.bytes = file.readAll();
+        snapshot.insert(QDir(folder).relativeFilePath(path), state);
+    }
+    return snapshot;
+}
+
+QList<WritePath> writePaths()
+{
+    WritePath inPlace = make(u"conf.ini in place"_s, settingsSetUp, [](const QString &f) { return writer(u"conf"_s, f); },
+                             {u"conf.ini"_s});
+    inPlace.noNewFiles = true;
+    const WritePath scan = make(u"draft scan"_s, draftSetUp, [](const QString &f) { return writer(u"scan"_s, f); }, {});
+    // Ten versions kept already, the last ones a month ago.
+    const auto tenVersions = [](const QString &folder) {
+        put(folder + u"/report.txt"_s, lines("the report as it was", 80));
+        for (int day = 1; day <= 10; ++day)
+            put(folder + u"/backups/report (2026-12-"_s + QString::asprintf("%02d", day) + u" 10-00-00).txt"_s,
+                "version " + QByteArray::number(day));
+    };
+    WritePath backupBehind = make(u"backup with the clock behind"_s, tenVersions,
+                                  [](const QString &f) { return writer(u"backup"_s, f); }, {u"report.txt"_s});
+    backupBehind.keepsBackups = true;
+    backupBehind.environment.insert(u"STELMAR_BACKUP_TIME"_s, u"2009-01-01T10:00:00"_s);
+    WritePath words = make(u"words.txt"_s, wordsSetUp, [](const QString &f) { return writer(u"words"_s, f); },
+                           {u"words.txt"_s});
+    words.keepsBackups = true;
+    WritePath backup = backupBehind;
+    backup.name = u"backup"_s;
+    backup.environment.clear();
+    return {
+        characteristic(u"text"_s, u".doc"_s),
+        characteristic(u"pdf"_s, u".pdf"_s),
+        characteristic(u"odt"_s, u".odt"_s),
+        backup,
+        backupBehind,
+        make(u"conf.ini"_s, settingsSetUp, [](const QString &f) { return writer(u"conf"_s, f); }, {u"conf.ini"_s}),
+        inPlace,
+        words,
+        make(u"draft"_s, draftSetUp, [](const QString &f) { return writer(u"draft"_s, f); },
+             {u"drafts/draft-20261201-100000-000.json"_s}),
+        scan,
+        make(u"class file"_s, classSetUp, [](const QString &f) { return writer(u"class"_s, f); }, {u"class.csv"_s}),
+        batch(u"txt"_s, u".doc"_s),
+        batch(u"pdf"_s, u".pdf"_s),
+        batch(u"odt"_s, u".odt"_s),
+    };
+}
+
+WritePath writePath(const QString &name)
+{
+    for (const WritePath &path : writePaths()) {
+        if (path.name == name)
+            return path;
+    }
+    return {};
+}
+
+Outcome run(const WritePath &path, const QString &folder, const Fault &fault, int timeout)
+{
+    QTemporaryDir logFolder;
+    const QString log = logFolder.filePath(u"faults.log"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_s, preload());
+    environment.insert(u"STELMAR_FAULT_DIR"_s, QFileInfo(folder).canonicalFilePath());
+    environment.insert(u"STELMAR_FAULT_LOG"_s, log);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, logFolder.path());
+    if (!fault.call.isEmpty()) {
+        environment.insert(u"STELMAR_FAULT_CALL"_s, fault.call);
+        environment.insert(u"STELMAR_FAULT_NTH"_s, QString::number(fault.nth));
+        environment.insert(u"STELMAR_FAULT_ERRNO"_s, fault.error);
+        environment.insert(u"STELMAR_FAULT_MODE"_s, fault.mode);
+    }
+    if (path.noNewFiles)
+        environment.insert(u"STELMAR_FAULT_NO_NEW_FILES"_s, u"1"_s);
+    for (auto each = path.environment.cbegin(); each != path.environment.cend(); ++each)
+        environment.insert(each.key(), each.value());
+    // A killed run's sanitizer has no word to add.
+    if (fault.mode == u"kill"_s)
+        environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+
+    const QStringList command = path.command(folder);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(command.first(), command.mid(1));
+    Outcome outcome;
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = u"did not end within "_s + QString::number(timeout) + u" ms"_s;
+        return outcome;
+    }
+    outcome.killed = process.exitStatus() != QProcess::NormalExit;
+    outcome.exitCode = outcome.killed ? -1 : process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    QFile logFile(log);
+    if (logFile.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : logFile.readAll().split('\n')) {
+            if (line.startsWith("total "))
+                outcome.callsCounted = qMax(outcome.callsCounted, line.mid(6).toInt());
+            else if (!line.isEmpty())
+                outcome.injected.append(QString::fromLatin1(line));
+        }
+    }
+    return outcome;
+}
+
+QStringList violations(const WritePath &path, const QString &folder, const Snapshot &before, const Snapshot &written,
+                       const Snapshot &now, const Outcome &outcome, bool allowTemporaries)
+{
+    QStringList broken;
+    QSet<QString> names;
+    for (const Snapshot *each : {&before, &written, &now}) {
+        for (auto file = each->cbegin(); file != each->cend(); ++file)
+            names.insert(file.key());
+    }
+    const auto isVariable = [&](const QString &name) {
+        return name.startsWith(u"backups/"_s)
+            || (!path.variableFolder.isEmpty() && name.startsWith(path.variableFolder + u'/'));
+    };
+    for (const QString &name : std::as_const(names)) {
+        if (isVariable(name))
+            continue;
+        const bool wasOld = before.contains(name) == now.contains(name)
+            && before.value(name).bytes == now.value(name).bytes;
+        if (wasOld || isWritten(name, now, written))
+            continue;
+        if (allowTemporaries && !before.contains(name) && !written.contains(name) && isTemporary(name))
+            continue;
+        if (!before.contains(name) && !written.contains(name))
+            broken.append(u"left behind: "_s + name);
+        else
+            broken.append(name + u" is neither old nor new: "_s + shown(name, now) + u" (old "_s
+                          + shown(name, before) + u", new "_s + shown(name, written) + u")"_s);
+    }
+    for (const QString &name : std::as_const(names)) {
+        if (isVariable(name) || !before.contains(name) || !now.contains(name)
+            || now.value(name).bytes == before.value(name).bytes)
+            continue;
+        const FileState &old = before.value(name);
+        const FileState &replaced = now.value(name);
+        if (old.owner != replaced.owner || old.group != replaced.group || old.mode != replaced.mode)
+            broken.append(name + u" did not keep its owner and rights: "_s
+                          + QString::asprintf("%u:%u %o, was %u:%u %o", replaced.owner, replaced.group, replaced.mode,
+                                              old.owner, old.group, old.mode));
+    }
+    if (path.keepsBackups)
+        checkBackups(path, before, now, outcome, folder, broken);
+    if (outcome.killed || outcome.exitCode < 0)
+        return broken;
+
+    if (path.batch) {
+        checkBatchOutcome(path, before, written, now, outcome, broken);
+        return broken;
+    }
+    const bool saysWritten = outcome.exitCode == 0 || outcome.exitCode == 3;
+    for (const QString &target : path.targets) {
+        const bool isNew = now.contains(target) && isWritten(target, now, written);
+        const bool isOld = before.contains(target) == now.contains(target)
+            && now.value(target).bytes == before.value(target).bytes;
+        if (saysWritten && !isNew)
+            broken.append(u"reported written, but "_s + target + u" is not new"_s);
+        if (!saysWritten && !isOld)
+            broken.append(u"reported not written, but "_s + target + u" is not old"_s);
+    }
+    if (saysWritten && outcome.out.contains(u"changed on disk yes"_s))
+        broken.append(u"the class file written is then taken for another program's change"_s);
+    if (path.name == u"draft scan"_s && !outcome.out.startsWith(u"written"_s)
+        && outcome.out.contains(u"продолжить его нельзя"_s))
+        broken.append(u"a sound draft set aside as damaged"_s);
+    return broken;
+}
+
+QString unavailableReason()
+{
+    if (!QFileInfo::exists(QStringLiteral(STELMAR_FAULT_LIBRARY)))
+        return u"the failing disk is not built"_s;
+    return QString();
+}
+
+} // namespace FaultRun
+

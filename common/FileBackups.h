@@ -7,9 +7,10 @@
 #include <QStringList>
 
 // Earlier versions of the files the program replaces, kept in one folder
-// under the program's data location: "Name (2026-12-18 18-40-05).doc" for
-// "Name.doc", a bounded number of versions per file name, the oldest going
-// first. A teacher who saved over the wrong file gets it back by copying a
+// under the program's data location: "Name (2026-12-18 18-40-05, № 7).doc"
+// for "Name.doc", with the time of the save and the version's number, a
+// bounded number of versions per file name, the lowest number going first.
+// The number orders the versions, not the clock, which may be set wrong. A teacher who saved over the wrong file gets it back by copying a
 // version out of the folder.
 class FileBackups
 {
@@ -30,7 +31,9 @@ public:
     // the same bytes. A failure means the file has not been kept.
     Result keep(const QString &path, const QDateTime &when = QDateTime::currentDateTime()) const;
 
-    // The paths of the versions kept of fileName, newest first.
+    // The paths of the versions kept of fileName, newest (the highest
+    // number) first; versions named without a number, by an earlier
+    // version of the program, come last, by their time.
     QStringList versionsOf(const QString &fileName) const;
 
 private:

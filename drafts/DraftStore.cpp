@@ -1,6 +1,7 @@
 #include "drafts/DraftStore.h"
 
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,14 +326,18 @@ DraftStore::Scan DraftStore::scan() const
         }
         QFile file(path);
         QByteArray bytes;
+        // A read that fails partway is no damaged draft: the draft stays
+        // where it is, for the next start to read again.
+        bool readFailed = false;
         if (file.open(QIODevice::ReadOnly))
-            bytes = file.read(largestDraft + 1);
-        if (file.error() != QFileDevice::NoError) {
-            scan.setAside.append(u"Черновик "_s + shownPath(path) + u" не прочитан: "_s + file.errorString());
+            bytes = BoundedRead::upTo(file, largestDraft, &readFailed);
+        if (readFailed || file.error() != QFileDevice::NoError) {
+            scan.setAside.append(u"Черновик "_s + shownPath(path) + u" не прочитан: "_s
+                                 + (readFailed ? u"ошибка чтения на диске"_s : file.errorString()));
             continue;
         }
         Draft draft;
-        const Result parsed = bytes.size() > largestDraft ? Result::failure(u"повреждён: он больше 64 МБ"_s)
+        const Result parsed = BoundedRead::isPastLimit(bytes, largestDraft) ? Result::failure(u"повреждён: он больше 64 МБ"_s)
                                                           : parse(bytes, draft);
         if (parsed)
             scan.drafts.append({path, draft, held});

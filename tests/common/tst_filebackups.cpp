@@ -38,6 +38,8 @@ private slots:
     void nothingIsKeptWhereThereIsNoRegularFile();
     void theNewestVersionsOfANameAreKept();
     void twoVersionsWithinOneSecondAreBothKept();
+    void theVersionsGoByTheirNumberNotByTheClock_data();
+    void theVersionsGoByTheirNumberNotByTheClock();
     void theSameBytesAreNotKeptTwice();
     void aFolderThatCannotBeMadeIsReported();
     void aCopyCutShortLeavesNoHalfVersion();
@@ -73,11 +75,11 @@ void TestFileBackups::aReplacedFileIsKeptUnderItsNameAndTime_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("version");
     QTest::newRow("a characteristic keeps its .doc at the end")
-        << u"Орлова_Мария_Игоревна.doc"_s << u"Орлова_Мария_Игоревна (2026-12-18 08-30-05).doc"_s;
+        << u"Орлова_Мария_Игоревна.doc"_s << u"Орлова_Мария_Игоревна (2026-12-18 08-30-05, № 1).doc"_s;
     QTest::newRow("a name with dots inside gets the time before its last suffix")
-        << u"7 б. Орлова.txt"_s << u"7 б. Орлова (2026-12-18 08-30-05).txt"_s;
+        << u"7 б. Орлова.txt"_s << u"7 б. Орлова (2026-12-18 08-30-05, № 1).txt"_s;
     QTest::newRow("a name without a suffix gets the time at its end")
-        << u"Орлова"_s << u"Орлова (2026-12-18 08-30-05)"_s;
+        << u"Орлова"_s << u"Орлова (2026-12-18 08-30-05, № 1)"_s;
 }
 
 void TestFileBackups::aReplacedFileIsKeptUnderItsNameAndTime()
@@ -158,9 +160,54 @@ void TestFileBackups::twoVersionsWithinOneSecondAreBothKept()
 
     const QStringList versions = backups().versionsOf(u"Орлова.doc"_s);
     QCOMPARE(versions.size(), 2);
-    QCOMPARE(QFileInfo(versions.at(0)).fileName(), u"Орлова (2026-12-18 08-30-05, 2).doc"_s);
+    QCOMPARE(QFileInfo(versions.at(0)).fileName(), u"Орлова (2026-12-18 08-30-05, № 2).doc"_s);
     QCOMPARE(TestFiles::readAll(versions.at(0)), "second");
     QCOMPARE(TestFiles::readAll(versions.at(1)), "first");
+}
+
+void TestFileBackups::theVersionsGoByTheirNumberNotByTheClock_data()
+{
+    QTest::addColumn<QList<qint64>>("clock");
+    QTest::addColumn<QStringList>("earlierNames");
+    const qint64 day = 24 * 3600;
+    const qint64 years = 18 * 365 * day;
+    QTest::newRow("the clock set back years (a flat battery) after ten saves")
+        << QList<qint64>{0, day, 2 * day, 3 * day, 4 * day, 5 * day, 6 * day, 7 * day, 8 * day, 9 * day,
+                         -years, -years + 60, -years + 120}
+        << QStringList{};
+    QTest::newRow("twelve saves within one second")
+        << QList<qint64>(12, 0) << QStringList{};
+    QTest::newRow("a clock that jumps back and forth")
+        << QList<qint64>{0, -day, 3 * day, -years, 2 * day, 0, -2 * day, 5 * day, -years, 1, 9, -9}
+        << QStringList{};
+    QTest::newRow("versions an earlier program named by the time alone, even a later time, are older")
+        << QList<qint64>{0, 60}
+        << QStringList{u"Орлова (2030-01-01 10-00-00).doc"_s, u"Орлова (2030-01-01 10-00-00, 2).doc"_s};
+}
+
+void TestFileBackups::theVersionsGoByTheirNumberNotByTheClock()
+{
+    QFETCH(QList<qint64>, clock);
+    QFETCH(QStringList, earlierNames);
+    QVERIFY(QDir().mkpath(backups().folder()));
+    for (const QString &name : std::as_const(earlierNames))
+        QVERIFY(TestFiles::writeAll(QDir(backups().folder()).filePath(name), "an earlier program's version"));
+    const QString path = target(u"Орлова.doc"_s);
+    for (qsizetype save = 0; save < clock.size(); ++save) {
+        QVERIFY(TestFiles::writeAll(path, "version " + QByteArray::number(save)));
+        QVERIFY(backups().keep(path, morning.addSecs(clock.at(save))));
+        // The copy just kept is the newest, whatever the clock said.
+        QCOMPARE(TestFiles::readAll(backups().versionsOf(u"Орлова.doc"_s).value(0)),
+                 "version " + QByteArray::number(save));
+    }
+
+    const QStringList versions = backups().versionsOf(u"Орлова.doc"_s);
+    const qsizetype saves = clock.size();
+    QCOMPARE(versions.size(), qMin<qsizetype>(saves + earlierNames.size(), FileBackups::defaultVersionsKept));
+    for (qsizetype newest = 0; newest < qMin<qsizetype>(saves, versions.size()); ++newest)
+        QCOMPARE(TestFiles::readAll(versions.at(newest)), "version " + QByteArray::number(saves - 1 - newest));
+    for (qsizetype earlier = saves; earlier < versions.size(); ++earlier)
+        QCOMPARE(TestFiles::readAll(versions.at(earlier)), "an earlier program's version");
 }
 
 void TestFileBackups::theSameBytesAreNotKeptTwice()
@@ -242,14 +289,14 @@ void TestFileBackups::aLinkUnderAVersionsNameIsNotWrittenThrough()
     QVERIFY(QDir().mkpath(backups().folder()));
     // Planted where the version would go, leading to a file not yet there.
     const QString outside = m_dir->filePath(u"outside.doc"_s);
-    QVERIFY(QFile::link(outside, QDir(backups().folder()).filePath(u"Орлова (2026-12-18 08-30-05).doc"_s)));
+    QVERIFY(QFile::link(outside, QDir(backups().folder()).filePath(u"Орлова (2026-12-18 08-30-05, № 1).doc"_s)));
 
     QVERIFY(backups().keep(path, morning));
 
     QVERIFY(!QFileInfo::exists(outside));
     const QStringList versions = backups().versionsOf(u"Орлова.doc"_s);
     QCOMPARE(versions.size(), 1);
-    QCOMPARE(QFileInfo(versions.first()).fileName(), u"Орлова (2026-12-18 08-30-05, 2).doc"_s);
+    QCOMPARE(QFileInfo(versions.first()).fileName(), u"Орлова (2026-12-18 08-30-05, № 2).doc"_s);
     QCOMPARE(TestFiles::readAll(versions.first()), "old");
 }
 

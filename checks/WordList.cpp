@@ -2,6 +2,8 @@
 
 #include "checks/TextWords.h"
 #include "common/AtomicFile.h"
+#include "common/BoundedRead.h"
+#include "common/FileBackups.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +40,12 @@ const QString &WordList::path() const
     return m_path;
 }
 
-Result WordList::load()
+// The words of the file as it is on disk, read whole: a missing file is an
+// empty list; what cannot be read to its end is an error, never a shorter
+// list.
+Result WordList::readFile(QStringList &words) const
 {
-    m_words.clear();
-    m_folded.clear();
+    words.clear();
     const QFileInfo info(m_path);
     if (!info.exists())
         return Result::success();
@@ -54,19 +58,37 @@ Result WordList::load()
     if (!file.open(QIODevice::ReadOnly))
         return Result::failure(u"Не удалось прочитать словарь учителя "_s + shown(m_path) + u": "_s
                                + file.errorString());
-    const QByteArray bytes = file.read(largestFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(u"Не удалось прочитать словарь учителя "_s + shown(m_path) + u": "_s
-                               + file.errorString());
+    bool readFailed = false;
+    const QByteArray bytes = BoundedRead::upTo(file, largestFile, &readFailed);
+    if (readFailed || file.error() != QFileDevice::NoError)
+        return Result::failure(u"Не удалось прочитать словарь учителя "_s + shown(m_path)
+                               + u" до конца (ошибка чтения на диске)."_s);
+    if (BoundedRead::isPastLimit(bytes, largestFile))
+        return Result::failure(u"Словарь учителя "_s + shown(m_path) + u" слишком велик (больше 4 МБ)."_s);
+    QSet<QString> folded;
     for (const QString &line : QString::fromUtf8(bytes).split(u'\n')) {
         QString word = line.trimmed();
         if (word.startsWith(QChar(0xFEFF)))
             word.remove(0, 1);
-        if (!word.isEmpty() && !contains(word)) {
-            m_words.append(word);
-            m_folded.insert(TextWords::folded(word));
+        if (!word.isEmpty() && !folded.contains(TextWords::folded(word))) {
+            words.append(word);
+            folded.insert(TextWords::folded(word));
         }
     }
+    return Result::success();
+}
+
+Result WordList::load()
+{
+    m_words.clear();
+    m_folded.clear();
+    QStringList words;
+    const Result read = readFile(words);
+    if (!read)
+        return read;
+    m_words = words;
+    for (const QString &word : std::as_const(m_words))
+        m_folded.insert(TextWords::folded(word));
     return Result::success();
 }
 
@@ -75,22 +97,37 @@ Result WordList::add(const QString &word)
     const QString trimmed = word.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(u'\n') || contains(trimmed))
         return Result::success();
+    const QString failed = u"Не удалось добавить слово в словарь учителя "_s + shown(m_path) + u": "_s;
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile())
-        return Result::failure(u"Не удалось добавить слово в словарь учителя: "_s + shown(m_path)
-                               + u" не является обычным файлом."_s);
+        return Result::failure(failed + u"это не обычный файл."_s);
     if (!QDir().mkpath(info.absolutePath()))
-        return Result::failure(u"Не удалось добавить слово в словарь учителя: не удалось создать папку "_s
-                               + shown(info.absolutePath()) + u'.');
+        return Result::failure(failed + u"не удалось создать папку "_s + shown(info.absolutePath()) + u'.');
 
-    QStringList words = m_words;
+    // The file is read again, whole, right before it is rewritten: a list
+    // that could not be read (or was read only in part) is never written
+    // over, and words another copy of the program added stay.
+    QStringList words;
+    if (const Result read = readFile(words); !read)
+        return Result::failure(failed + u"его не удалось прочитать целиком, а записать его заново значило бы "
+                                        u"потерять слова в нём.\n"_s
+                               + read.errorText());
+    // The list as it was stays among the backups, as a replaced
+    // characteristic does.
+    const FileBackups backups(m_backupsFolder.isEmpty() ? FileBackups::defaultFolder() : m_backupsFolder);
+    if (const Result kept = backups.keep(m_path); !kept)
+        return Result::failure(failed + kept.errorText());
     words.append(trimmed);
     const Result written = AtomicFile::write(m_path, (words.join(u'\n') + u'\n').toUtf8());
     if (!written)
-        return Result::failure(u"Не удалось добавить слово в словарь учителя "_s + shown(m_path) + u": "_s
-                               + written.errorText());
+        return Result::failure(failed + written.errorText());
     m_words = words;
-    m_folded.insert(TextWords::folded(trimmed));
+    m_folded.clear();
+    for (const QString &each : std::as_const(m_words))
+        m_folded.insert(TextWords::folded(each));
+    if (!written.isDurable())
+        return Result::unconfirmed(u"Слово добавлено в словарь учителя "_s + shown(m_path) + u", но "_s
+                                   + written.errorText() + u'.');
     return Result::success();
 }
 

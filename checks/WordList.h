@@ -15,20 +15,24 @@ public:
     // words.txt in QStandardPaths::AppDataLocation.
     static QString defaultPath();
 
-    // The versions the list had before each add are kept in backupsFolder.
+    // The versions the list had before each add are kept in backupsFolder
+    // (empty: the program's own, FileBackups::defaultFolder()).
     explicit WordList(const QString &path = defaultPath(), const QString &backupsFolder = QString());
 
     const QString &path() const;
-    // A missing file is an empty list. What cannot be read is an error, and
-    // the list stays empty.
+    // A missing file is an empty list. What cannot be read to its end is an
+    // error, and the list stays empty.
     Result load();
-    // Adds word and writes the file; when the write fails the list and the
-    // file stay as they were.
+    // Adds word to the file as it is on disk, after keeping the file among
+    // the backups; a file that cannot be read whole is left alone and the
+    // add fails. When it fails the list and the file stay as they were.
     Result add(const QString &word);
     bool contains(const QString &word) const;
     const QStringList &words() const;
 
 private:
+    Result readFile(QStringList &words) const;
+
     QString m_path;
     QString m_backupsFolder;
     QStringList m_words;

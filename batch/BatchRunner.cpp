@@ -150,6 +150,10 @@ BatchRunner::Status BatchRunner::run()
 
     if (m_written == 0)
         return m_status = Status::Failed;
+    if (m_unconfirmed > 0) {
+        say(0, u"the disk did not confirm that the files written are durable: "_s + m_unconfirmedReason);
+        return m_status = Status::Unconfirmed;
+    }
     return m_status = m_skipped == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
                                                                                    : Status::SomeSkipped;
 }
@@ -182,6 +186,10 @@ void BatchRunner::writeClassPdf()
                                    : batch.add(name, bytes);
     if (saved)
         saved = batch.commit().value(0, Result::failure(u"не записан"_s));
+    if (saved && !saved.isDurable()) {
+        ++m_unconfirmed;
+        m_unconfirmedReason = saved.errorText();
+    }
     if (!saved) {
         say(0, u"the class PDF: "_s
                    + CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(name), saved.errorText())
@@ -332,6 +340,7 @@ void BatchRunner::commit(AtomicFileBatch &batch)
             sayNotWritten(written.line, written.fileName, outcome.errorText());
             continue;
         }
+        countUnconfirmed(outcome);
         for (const QString &warning : written.warnings)
             say(written.line, warning);
         m_placeLines += written.places;
@@ -340,6 +349,14 @@ void BatchRunner::commit(AtomicFileBatch &batch)
         ++m_written;
     }
     m_added.clear();
+}
+
+void BatchRunner::countUnconfirmed(const Result &outcome)
+{
+    if (outcome.isDurable())
+        return;
+    ++m_unconfirmed;
+    m_unconfirmedReason = outcome.errorText();
 }
 
 void BatchRunner::sayNotWritten(int line, const QString &fileName, const QString &reason)
@@ -373,8 +390,11 @@ QString BatchRunner::summary() const
     if (!m_folderReady)
         return QString();
     const QString places = m_listsPlaces ? QString::number(placeCount()) + u" places to check, "_s : QString();
-    QString summary = QString::number(m_written) + u" written, "_s + QString::number(m_skipped) + u" skipped, "_s
-        + places + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
+    const QString unconfirmed = m_unconfirmed > 0
+        ? u" ("_s + QString::number(m_unconfirmed) + u" not yet confirmed durable)"_s
+        : QString();
+    QString summary = QString::number(m_written) + u" written"_s + unconfirmed + u", "_s + QString::number(m_skipped)
+        + u" skipped, "_s + places + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
     if (!m_classPdfName.isEmpty())
         summary += u"; all of them in "_s + m_classPdfName;
     return summary;
@@ -383,6 +403,11 @@ QString BatchRunner::summary() const
 int BatchRunner::writtenCount() const
 {
     return m_written;
+}
+
+int BatchRunner::unconfirmedCount() const
+{
+    return m_unconfirmed;
 }
 
 int BatchRunner::skippedCount() const

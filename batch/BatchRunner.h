@@ -29,8 +29,10 @@ class BatchRunner
 {
 public:
     // The values are the tool's exit statuses; Failed also when pupils were
-    // there but none of them was written.
-    enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2 };
+    // there but none of them was written. Unconfirmed: files were written,
+    // but the disk did not confirm that they are durable (its sync failed);
+    // it outranks SomeSkipped, as the written files may yet be lost.
+    enum class Status { AllWritten = 0, SomeSkipped = 1, Failed = 2, Unconfirmed = 3 };
 
     // Plain text needs nothing more; PDF, OpenDocument and the class PDF
     // need the documents given with setDocuments().
@@ -57,6 +59,8 @@ public:
     // run stopped before the first pupil.
     QString summary() const;
     int writtenCount() const;
+    // Of those written, how many the disk did not confirm durable.
+    int unconfirmedCount() const;
     int skippedCount() const;
     // FILE:LINE:COLUMN: kind: text, one a place, file by file in the order
     // written; line and column count from 1 in the saved text.
@@ -90,6 +94,7 @@ private:
     // Puts the files in place and counts and reports each pupil's outcome.
     void commit(AtomicFileBatch &batch);
     void sayNotWritten(int line, const QString &fileName, const QString &reason);
+    void countUnconfirmed(const Result &outcome);
     QStringList placesOf(const StudentRecord &record, const QString &path, const QString &text) const;
     void writeClassPdf();
     void say(int line, const QString &message);
@@ -118,6 +123,9 @@ private:
     Status m_status = Status::Failed;
     int m_written = 0;
     int m_skipped = 0;
+    int m_unconfirmed = 0;
+    // Why the disk did not confirm the files written, said once.
+    QString m_unconfirmedReason;
     bool m_folderReady = false;
     // This run's lock in the folder, held while it writes there.
     std::unique_ptr<RunTemporaries> m_temporaries;

@@ -51,7 +51,8 @@ const auto usage = u"usage: stelmar-batch [--finished] [--places] [--format txt|
                    u"odt write a PDF or an OpenDocument text laid out for printing, with \".pdf\"\n"
                    u"or \".odt\" in place of \".doc\". --class-pdf also writes them all into one\n"
                    u"PDF named after CLASS.csv, each from a new page, to print the class at once.\n"
-                   u"Exit status: 0 all written, 1 some pupils skipped, 2 nothing written.\n"
+                   u"Exit status: 0 all written, 1 some pupils skipped, 2 nothing written, 3 written\n"
+                   u"but the disk did not confirm that the files are durable (its sync failed).\n"
                    u"--places  then lists what is left to fill or check in each file written, one\n"
                    u"          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
                    u"          choice, undeclined-name, unsure-name, other-name, unknown-word.\n"_s;

@@ -313,10 +313,16 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     if (!readsBack)
         return Result::failure(failed + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
                                         u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);
-    if (const Result saved = write(m_path, written, base); !saved)
+    const Result saved = write(m_path, written, base);
+    if (!saved)
         return Result::failure(failed + saved.errorText());
+    // In place even when the disk did not confirm it: the roster holds what
+    // the file now holds, so that its next look is not fooled by its own write.
     take(written);
     m_recordedIndex = target;
+    if (!saved.isDurable())
+        return Result::unconfirmed(u"Ответы записаны в файл класса "_s + shownPath(m_path) + u", но "_s
+                                   + saved.errorText() + u'.');
     return Result::success();
 }
 

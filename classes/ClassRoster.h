@@ -52,7 +52,9 @@ public:
     // Writes the answers and the saved file's name into the pupil's row
     // (and the details used into detail columns the file lacks),
     // atomically. On success the roster holds the file as written and
-    // recordedIndex() is the pupil's place in it; on failure nothing changes.
+    // recordedIndex() is the pupil's place in it, also when the disk did not
+    // confirm the file durable (Result::unconfirmed); on failure nothing
+    // changes.
     Result record(qsizetype index, const StudentRecord &used, const CharacteristicComposer::Answers &answers,
                   const QString &savedFile, WhenChanged whenChanged);
     qsizetype recordedIndex() const;

@@ -35,14 +35,57 @@ Result systemFailure(int systemError)
 enum class InPlace { Device, RegularFile };
 
 #ifdef Q_OS_UNIX
+// All of a regular file's bytes from its start; the error code, or 0. A
+// read that fails is told from the end, however much came before it.
+int readWhole(int fd, QByteArray &bytes)
+{
+    bytes.clear();
+    char piece[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        bytes.append(piece, qsizetype(got));
+    }
+}
+
+// Puts the old bytes back over a file whose writing in place failed: from
+// the start, cut to their length, synced; the error code, or 0.
+int writeBack(int fd, const QByteArray &old)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = UnixFiles::writeAll(fd, old))
+        return error;
+    if (::ftruncate(fd, off_t(old.size())) != 0 || ::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
+// The reason a write in place failed, and what became of the file.
+Result inPlaceFailure(int error, int restoreError)
+{
+    return Result::failure(FileErrorText::reason(error)
+                           + (restoreError == 0 ? u"; прежнее содержимое файла записано обратно"_s
+                                                : u"; прежнее содержимое вернуть не удалось ("_s
+                                                      + FileErrorText::reason(restoreError)
+                                                      + u"), файл может быть испорчен"_s));
+}
+
 // Writes bytes over what the path holds. The path is opened without waiting
 // (a pipe swapped in meanwhile would block until a reader came) and checked
-// to be what was expected. A regular file is overwritten from the start and
-// the rest cut off only then, so that a failing write never finds it
-// already emptied.
+// to be what was expected. A regular file is read whole first and
+// overwritten from the start, the rest cut off only then, so that a failing
+// write never finds it already emptied; when a step fails, its old bytes
+// are written back.
 Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expected)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int access = expected == InPlace::RegularFile ? O_RDWR : O_WRONLY;
+    int fd = ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return systemFailure(errno);
     struct stat status {};
@@ -54,15 +97,38 @@ Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expect
     }
     if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         error = errno;
-    if (error == 0)
+    QByteArray old;
+    if (error == 0 && expected == InPlace::RegularFile) {
+        // Without the old bytes in hand a failure could not be undone.
+        if (const int unread = readWhole(fd, old)) {
+            ::close(fd);
+            return systemFailure(unread);
+        }
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            error = errno;
+    }
+    bool touched = false;
+    if (error == 0) {
+        touched = true;
         error = UnixFiles::writeAll(fd, bytes);
+    }
     if (error == 0 && expected == InPlace::RegularFile && ::ftruncate(fd, off_t(bytes.size())) != 0)
         error = errno;
     // A disk keeps what it was given; a character device has nothing to sync.
     if (error == 0 && !S_ISCHR(status.st_mode) && ::fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+    const bool closeFailed = ::close(fd) != 0 && errno != EINTR;
+    if (error == 0 && closeFailed)
         error = errno;
+    if (error != 0 && touched && expected == InPlace::RegularFile) {
+        // Opened again for the old bytes: a descriptor may keep reporting
+        // the error it met (a lost write, a file system gone read-only).
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int restoreError = fd < 0 ? errno : writeBack(fd, old);
+        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && restoreError == 0)
+            restoreError = errno;
+        return inPlaceFailure(error, restoreError);
+    }
     return error == 0 ? Result::success() : systemFailure(error);
 }
 
@@ -160,12 +226,17 @@ int openTemporary(const QString &target, mode_t mode, QByteArray &temporary)
 // The bytes in the temporary file, with the rights of the file it replaces
 // (and its owner where this process may give it back: an administrator
 // saving a teacher's file must not lock the teacher out), synced once; the
-// error code, or 0. The umask narrows a new file as for any program.
-int fillTemporary(int fd, const QByteArray &bytes, const struct stat *replaced)
+// error code, or 0, and ownerLost when the owner could not be given back.
+// The umask narrows a new file as for any program.
+int fillTemporary(int fd, const QByteArray &bytes, const struct stat *replaced, bool &ownerLost)
 {
     int error = UnixFiles::writeAll(fd, bytes);
-    if (error == 0 && replaced)
-        error = UnixFiles::keepRights(fd, replaced->st_mode, replaced->st_uid, replaced->st_gid);
+    if (error == 0 && replaced) {
+        const UnixFiles::RightsError kept =
+            UnixFiles::keepRights(fd, replaced->st_mode, replaced->st_uid, replaced->st_gid);
+        error = kept.code;
+        ownerLost = kept.ofOwner;
+    }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     return error;
@@ -213,7 +284,8 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
         return systemFailure(error);
     }
     const struct stat *replaced = replacing ? &existing : nullptr;
-    int error = fillTemporary(fd, bytes, replaced);
+    bool ownerLost = false;
+    int error = fillTemporary(fd, bytes, replaced, ownerLost);
     if (error == 0 && temporary.isEmpty()) {
         error = nameTemporary(fd, target, temporary);
         // Without /proc a nameless file cannot be given a name: the bytes
@@ -221,7 +293,7 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
         if (error == ENOENT) {
             ::close(fd);
             fd = openNamedTemporary(target, mode, temporary);
-            error = fd < 0 ? errno : fillTemporary(fd, bytes, replaced);
+            error = fd < 0 ? errno : fillTemporary(fd, bytes, replaced, ownerLost);
             if (fd < 0)
                 temporary.clear();
         }
@@ -233,7 +305,7 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
     if (error != 0) {
         if (!temporary.isEmpty())
             ::unlink(temporary.constData());
-        return systemFailure(error);
+        return ownerLost ? Result::failure(FileErrorText::ownerNotKept(error)) : systemFailure(error);
     }
     return Result::success();
 }
@@ -281,24 +353,28 @@ QString AtomicFile::nonRegularKind(const QString &path, bool followLinks)
 #endif
 }
 
-Result AtomicFile::syncFolder(const QString &folder)
+int AtomicFile::folderSyncError(const QString &folder)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return systemFailure(errno);
+        return errno;
     int error = ::fsync(fd) != 0 ? errno : 0;
     ::close(fd);
     // Some file systems cannot sync a folder; their names are as durable as
     // they get.
-    if (UnixFiles::syncIsUnsupported(error))
-        error = 0;
-    return error == 0 ? Result::success() : systemFailure(error);
+    return UnixFiles::syncIsUnsupported(error) ? 0 : error;
 #else
     // NTFS and the others keep their folders in a journal of their own.
     Q_UNUSED(folder);
-    return Result::success();
+    return 0;
 #endif
+}
+
+Result AtomicFile::syncFolder(const QString &folder)
+{
+    const int error = folderSyncError(folder);
+    return error == 0 ? Result::success() : systemFailure(error);
 }
 
 Result AtomicFile::write(const QString &path, const QByteArray &bytes)
@@ -327,5 +403,9 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
 #endif
     if (!replaced)
         return replaced;
-    return syncFolder(QFileInfo(target).absolutePath());
+    // The new file is in place, the old one gone: what failed now is only
+    // the confirmation that the new name survives a power cut.
+    if (const int error = folderSyncError(QFileInfo(target).absolutePath()))
+        return Result::unconfirmed(FileErrorText::notConfirmedDurable(error));
+    return replaced;
 }

@@ -10,7 +10,9 @@
 // the folder is synced, so that the new name survives a power cut too. Every
 // step is checked: on failure the old file is left byte for byte, no new
 // file stands under the name, and the error text is the system's reason in
-// Russian, for the caller to wrap.
+// Russian, for the caller to wrap. When only the folder's sync fails after
+// the new file took the name, the outcome is a success not confirmed
+// durable (Result::unconfirmed), with the reason.
 //
 // A target that is not a regular file is refused without being opened
 // (opening a pipe would wait for a reader), except a device when the caller
@@ -25,7 +27,8 @@ public:
         bool writeDevicesInPlace = false;
         // When the folder forbids a temporary file but the file itself may
         // be written, overwrite it in place, every step still checked (no
-        // longer all or nothing, but never emptied before the new bytes).
+        // longer all or nothing, but never emptied before the new bytes,
+        // and the old bytes written back when a step fails).
         bool directWriteFallback = false;
     };
 
@@ -40,4 +43,6 @@ public:
     // Makes the names in a folder durable after files were created or
     // renamed in it; a no-op where the system has no such call.
     static Result syncFolder(const QString &folder);
+    // The same, as the system's error code, or 0.
+    static int folderSyncError(const QString &folder);
 };

@@ -107,8 +107,8 @@ QByteArray AtomicFileBatch::nextTemporaryName() const
     return m_temporaryPrefix + QByteArray::number(m_counter.fetch_add(1) + 1) + ".tmp";
 }
 
-int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
-                                    const Replaced &replaced) const
+UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
+                                                       const Replaced &replaced) const
 {
     // Counted while it is made, so that a process being stopped waits for
     // it before removing the temporary files.
@@ -120,15 +120,15 @@ int AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByte
     const int openError = fd < 0 && !stopping.load() ? errno : EINTR;
     creating.fetch_sub(1);
     if (fd < 0)
-        return openError;
-    int error = UnixFiles::writeAll(fd, bytes);
+        return {openError};
+    UnixFiles::RightsError error{UnixFiles::writeAll(fd, bytes)};
     // The umask narrows a new file as it does for any program; a replaced
-    // file keeps the rights and, as far as may be, the owner it had.
-    if (error == 0 && replaced.exists)
+    // file keeps the rights and the owner it had.
+    if (!error && replaced.exists)
         error = UnixFiles::keepRights(fd, mode_t(replaced.mode), uid_t(replaced.owner), gid_t(replaced.group));
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    if (error != 0)
+    if (::close(fd) != 0 && !error && errno != EINTR)
+        error.code = errno;
+    if (error)
         ::unlinkat(m_folderHandle, temporaryName.constData(), 0);
     return error;
 }
@@ -142,8 +142,8 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     if (const Result checked = checkFinalName(finalName, replaced); !checked)
         return checked;
     const QByteArray temporaryName = nextTemporaryName();
-    if (const int error = writeTemporary(temporaryName, bytes, replaced))
-        return systemFailure(error);
+    if (const UnixFiles::RightsError error = writeTemporary(temporaryName, bytes, replaced))
+        return Result::failure(UnixFiles::reason(error));
     m_pending.append({ temporaryName, finalName });
     return Result::success();
 }
@@ -154,7 +154,7 @@ AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
     if (m_folderHandle < 0)
         return file;
     file.temporaryName = nextTemporaryName();
-    file.error = writeTemporary(file.temporaryName, bytes, Replaced());
+    file.error = writeTemporary(file.temporaryName, bytes, Replaced()).code;
     if (file.error != 0)
         file.temporaryName.clear();
     return file;
@@ -180,14 +180,14 @@ Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
     // A replaced file keeps the rights and, as far as may be, the owner it had.
     if (replaced.exists) {
         const int fd = ::openat(m_folderHandle, file.temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = fd < 0
-            ? errno
+        const UnixFiles::RightsError error = fd < 0
+            ? UnixFiles::RightsError{errno}
             : UnixFiles::keepRights(fd, mode_t(replaced.mode), uid_t(replaced.owner), gid_t(replaced.group));
         if (fd >= 0)
             ::close(fd);
-        if (error != 0) {
+        if (error) {
             discard();
-            return systemFailure(error);
+            return Result::failure(UnixFiles::reason(error));
         }
     }
     m_pending.append({ file.temporaryName, finalName });
@@ -227,11 +227,13 @@ QList<Result> AtomicFileBatch::commit()
     }
     m_pending.clear();
 
+    // The files renamed are in place, the old ones gone: a failed sync of
+    // the folder leaves them written, but not confirmed durable.
     if (renamed && ::fsync(m_folderHandle) != 0 && !UnixFiles::syncIsUnsupported(errno)) {
-        const Result reason = systemFailure(errno);
+        const Result unconfirmed = Result::unconfirmed(FileErrorText::notConfirmedDurable(errno));
         for (Result &outcome : outcomes) {
             if (outcome)
-                outcome = reason;
+                outcome = unconfirmed;
         }
     }
     return outcomes;

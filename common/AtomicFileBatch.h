@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "common/UnixFiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,7 +48,9 @@ public:
     Result adopt(const QString &fileName, Written &&file);
     // Puts every added file in place: one outcome for each successful add,
     // in their order. When the sync fails, each file is checked on its own,
-    // and only those it finds damaged fail.
+    // and only those it finds damaged fail. When the folder's sync fails
+    // after the renames, the files renamed are written but not confirmed
+    // durable (Result::unconfirmed).
     QList<Result> commit();
 
     // Removes the temporary files of every batch not committed, for a
@@ -80,7 +83,10 @@ private:
 
     // Whether the final name may take a file, and what it replaces.
     Result checkFinalName(const QByteArray &finalName, Replaced &replaced) const;
-    int writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes, const Replaced &replaced) const;
+#ifdef Q_OS_UNIX
+    UnixFiles::RightsError writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
+                                          const Replaced &replaced) const;
+#endif
     QByteArray nextTemporaryName() const;
 
     QString m_folder;

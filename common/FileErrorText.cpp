@@ -90,3 +90,16 @@ QString FileErrorText::notARegularFile(const QString &kind)
 {
     return u"это не обычный файл, а "_s + kind;
 }
+
+QString FileErrorText::ownerNotKept(int systemError)
+{
+    const QString why = systemError == EPERM || systemError == EACCES ? u"нет прав"_s : reason(systemError);
+    return u"новый файл не удалось передать владельцу прежнего ("_s + why
+        + u"), поэтому прежний файл оставлен как был"_s;
+}
+
+QString FileErrorText::notConfirmedDurable(int systemError)
+{
+    return u"система не подтвердила, что запись сохранена на диске ("_s + reason(systemError)
+        + u"). Не выключайте компьютер и не вынимайте флешку: сохраните ещё раз, лучше и в другое место"_s;
+}

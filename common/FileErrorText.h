@@ -15,4 +15,10 @@ public:
     // For a name that is a folder, a link, a pipe, a socket or a device where
     // a file is expected; kind is what it is, in words, e.g. "папка".
     static QString notARegularFile(const QString &kind);
+    // For a replacement that could not be given the replaced file's owner.
+    static QString ownerNotKept(int systemError);
+    // For a write whose bytes are in place but whose sync failed: the
+    // system has not confirmed that they are on the disk. The callers put
+    // what was written before it ("Файл … записан, но ").
+    static QString notConfirmedDurable(int systemError);
 };

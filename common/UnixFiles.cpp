@@ -1,5 +1,7 @@
 #include "common/UnixFiles.h"
 
+#include "common/FileErrorText.h"
+
 #ifdef Q_OS_UNIX
 
 #include <cerrno>
@@ -25,17 +27,33 @@ int UnixFiles::writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-int UnixFiles::keepRights(int fd, mode_t mode, uid_t owner, gid_t group)
+UnixFiles::RightsError UnixFiles::keepRights(int fd, mode_t mode, uid_t owner, gid_t group)
 {
     struct stat made
     {
     };
-    if (::fstat(fd, &made) == 0 && (made.st_uid != owner || made.st_gid != group)) {
-        if (::fchown(fd, owner, group) != 0 && made.st_gid != group)
-            (void)::fchown(fd, uid_t(-1), group);
+    if (::fstat(fd, &made) != 0)
+        return {errno, false};
+    if (made.st_uid != owner || made.st_gid != group) {
+        if (::fchown(fd, owner, group) != 0) {
+            const int error = errno;
+            if (error != EPERM || ::geteuid() == 0)
+                return {error, true};
+            if (made.st_gid != group && ::fchown(fd, uid_t(-1), group) != 0 && errno != EPERM)
+                return {errno, true};
+        }
     }
     // The rights after the owner: a change of owner clears the set-id bits.
-    return ::fchmod(fd, mode & 07777) == 0 ? 0 : errno;
+    if (::fchmod(fd, mode & 07777) != 0)
+        return {errno, false};
+    return {};
+}
+
+QString UnixFiles::reason(const RightsError &error)
+{
+    if (!error.ofOwner)
+        return FileErrorText::reason(error.code);
+    return FileErrorText::ownerNotKept(error.code);
 }
 
 QString UnixFiles::kindOf(mode_t mode)

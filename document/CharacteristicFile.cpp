@@ -99,5 +99,13 @@ Result CharacteristicFile::save(const QString &path, Encoding encoding) const
     const Result written = AtomicFile::write(path, bytes(encoding), { .writeDevicesInPlace = true });
     if (!written)
         return Result::failure(saveFailureText(path, written.errorText()));
-    return Result::success();
+    return savedOutcome(path, written);
+}
+
+Result CharacteristicFile::savedOutcome(const QString &path, const Result &written)
+{
+    if (written.isDurable())
+        return Result::success();
+    return Result::unconfirmed(u"Характеристика записана в файл "_s + QDir::toNativeSeparators(path) + u", но "_s
+                               + written.errorText() + u'.');
 }

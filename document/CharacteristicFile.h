@@ -28,6 +28,9 @@ public:
     Result save(const QString &path, Encoding encoding) const;
 
     static QString saveFailureText(const QString &path, const QString &reason);
+    // What a save that succeeded tells: nothing, or that the disk did not
+    // confirm the file durable.
+    static Result savedOutcome(const QString &path, const Result &written);
     // The characters as the teacher is shown them: each visible one with its
     // code point, an invisible one by its code point alone, the first
     // shownAtMost of them and a count of the rest.

@@ -55,7 +55,7 @@ Result written(const QString &path, const QByteArray &bytes)
     const Result result = AtomicFile::write(path, bytes, { .writeDevicesInPlace = true });
     if (!result)
         return Result::failure(CharacteristicFile::saveFailureText(path, result.errorText()));
-    return Result::success();
+    return CharacteristicFile::savedOutcome(path, result);
 }
 
 } // namespace

@@ -225,6 +225,8 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
         showPupils(pupil);
         return;
     }
+    if (!recorded.isDurable())
+        NamedMessageBox::show(&m_form, QMessageBox::Warning, u"classWriteUnconfirmedBox"_s, recorded.errorText());
     const qsizetype next = m_roster.nextNotDone(m_roster.recordedIndex());
     showPupils(next);
     QString saved = u"Сохранено: "_s + fullName(listed) + u" — «"_s + QFileInfo(savedPath).fileName() + u"»"_s;

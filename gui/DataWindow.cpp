@@ -218,6 +218,8 @@ void DataWindow::onForward()
         NamedMessageBox::show(this, QMessageBox::Critical, u"settingsErrorBox"_s, written.errorText());
         return;
     }
+    if (!written.isDurable())
+        NamedMessageBox::show(this, QMessageBox::Warning, u"settingsUnconfirmedBox"_s, written.errorText());
     emit questionnaireRequested();
     hide();
 }

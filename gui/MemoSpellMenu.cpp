@@ -88,6 +88,8 @@ void MemoSpellMenu::addToDictionary(const QString &word)
         NamedMessageBox::show(m_memo.window(), QMessageBox::Critical, u"wordListErrorBox"_s, added.errorText());
         return;
     }
+    if (!added.isDurable())
+        NamedMessageBox::show(m_memo.window(), QMessageBox::Warning, u"wordListUnconfirmedBox"_s, added.errorText());
     m_spellChecker.addWord(word);
     m_highlighter.recheckWord(word);
 }

@@ -320,6 +320,8 @@ bool QuestionnaireWindow::saveOrGiveUp()
         NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
         return false;
     }
+    if (!saved.isDurable())
+        NamedMessageBox::show(this, QMessageBox::Warning, u"saveUnconfirmedBox"_s, saved.errorText());
     // Only a convenience for the next pupil: the characteristic is saved
     // whether or not the folder can be remembered.
     SaveFolder().remember(path);
@@ -392,6 +394,8 @@ void QuestionnaireWindow::printCharacteristic()
         const Result printed = m_printer->print(m_characteristic.text(), name);
         if (!printed)
             NamedMessageBox::show(this, QMessageBox::Critical, u"printErrorBox"_s, printed.errorText());
+        else if (!printed.isDurable())
+            NamedMessageBox::show(this, QMessageBox::Warning, u"printUnconfirmedBox"_s, printed.errorText());
     }
     // The questionnaire goes on: the signature lines stay last, as after a
     // finishing that did not end it, and Enter answers, not prints again.

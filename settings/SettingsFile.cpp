@@ -311,5 +311,8 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     const Result written = AtomicFile::write(m_path, bytes, {.directWriteFallback = true});
     if (!written)
         return refused(written.errorText());
+    if (!written.isDurable())
+        return Result::unconfirmed(u"Файл "_s + QDir::toNativeSeparators(m_path) + u" записан, но "_s
+                                   + written.errorText() + u'.');
     return Result::success();
 }

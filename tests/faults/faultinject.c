@@ -50,6 +50,7 @@ static int chosenCall;
 static int chosenError = EIO;
 static int chosenMode = Fail;
 static int noNewFiles;
+static atomic_int disarmed;
 static char logPath[4096];
 
 static const struct {
@@ -161,7 +162,7 @@ static void note(int kind, int call)
 static int strikes(int kind)
 {
     setUp();
-    if (chosenKind != kind && chosenKind != Any)
+    if ((chosenKind != kind && chosenKind != Any) || atomic_load(&disarmed))
         return 0;
     const int call = atomic_fetch_add(&counts[chosenKind == Any ? Any : kind], 1) + 1;
     if (call != chosenCall)
@@ -176,8 +177,7 @@ static int strikes(int kind)
 // fails after this.
 void stelmar_faults_disarm(void)
 {
-    setUp();
-    chosenKind = -1;
+    atomic_store(&disarmed, 1);
 }
 
 // The calls counted when every kind was, for the crash sweep to choose from.

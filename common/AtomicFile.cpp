@@ -71,9 +71,8 @@ Result inPlaceFailure(int error, int restoreError)
 {
     return Result::failure(FileErrorText::reason(error)
                            + (restoreError == 0 ? u"; прежнее содержимое файла записано обратно"_s
-                                                : u"; прежнее содержимое вернуть не удалось ("_s
-                                                      + FileErrorText::reason(restoreError)
-                                                      + u"), файл может быть испорчен"_s));
+                                                : u"; прежнее содержимое вернуть не удалось, файл может быть "
+                                                  u"испорчен: "_s + FileErrorText::reason(restoreError)));
 }
 
 // Writes bytes over what the path holds. The path is opened without waiting

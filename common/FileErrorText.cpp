@@ -94,12 +94,12 @@ QString FileErrorText::notARegularFile(const QString &kind)
 QString FileErrorText::ownerNotKept(int systemError)
 {
     const QString why = systemError == EPERM || systemError == EACCES ? u"нет прав"_s : reason(systemError);
-    return u"новый файл не удалось передать владельцу прежнего ("_s + why
-        + u"), поэтому прежний файл оставлен как был"_s;
+    return u"новый файл не удалось передать владельцу прежнего, поэтому прежний файл оставлен как был. Причина: "_s
+        + why;
 }
 
 QString FileErrorText::notConfirmedDurable(int systemError)
 {
-    return u"система не подтвердила, что запись сохранена на диске ("_s + reason(systemError)
-        + u"). Не выключайте компьютер и не вынимайте флешку: сохраните ещё раз, лучше и в другое место"_s;
+    return u"система не подтвердила, что запись сохранена на диске: "_s + reason(systemError)
+        + u". Не выключайте компьютер и не вынимайте флешку: сохраните ещё раз, лучше и в другое место"_s;
 }

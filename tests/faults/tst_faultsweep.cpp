@@ -27,6 +27,7 @@ private:
     // The folder as a write without a fault leaves it, by write path.
     QHash<QString, Snapshot> m_written;
     int m_runs = 0;
+    int m_injected = 0;
     QElapsedTimer m_clock;
 };
 
@@ -109,6 +110,7 @@ void FaultSweep::everyFailingCall()
         const Snapshot before = snapshotOf(folder.path());
         const Outcome outcome = run(write, folder.path(), {call, error, mode, nth});
         ++m_runs;
+        m_injected += outcome.injected.isEmpty() ? 0 : 1;
         const QStringList broken =
             violations(write, folder.path(), before, written, snapshotOf(folder.path()), outcome);
         if (!broken.isEmpty())
@@ -123,7 +125,7 @@ void FaultSweep::everyFailingCall()
 
 void FaultSweep::cleanupTestCase()
 {
-    qInfo("%d runs with a failing call in %lld ms", m_runs, qint64(m_clock.elapsed()));
+    qInfo("%d runs, %d of them with a call failed, in %lld ms", m_runs, m_injected, qint64(m_clock.elapsed()));
 }
 
 QTEST_GUILESS_MAIN(FaultSweep)

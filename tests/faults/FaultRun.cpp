@@ -292,6 +292,12 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
                       + u")"_s);
     if (outcome.exitCode == 2 && fresh != 0)
         broken.append(u"exit status 2 (nothing written) with new files in place"_s);
+    const bool saysUnconfirmed = outcome.out.contains(u"not yet confirmed durable"_s);
+    if (saysUnconfirmed != (outcome.exitCode == 3))
+        broken.append(u"exit status "_s + QString::number(outcome.exitCode)
+                      + (saysUnconfirmed ? u" with files not confirmed durable"_s : u" with every file confirmed"_s));
+    if (outcome.exitCode == 3 && !outcome.err.contains(u"система не подтвердила"_s))
+        broken.append(u"exit status 3 without the reason in Russian"_s);
 }
 
 } // namespace
@@ -477,6 +483,8 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
         if (!saysWritten && !isOld)
             broken.append(u"reported not written, but "_s + target + u" is not old"_s);
     }
+    if (outcome.exitCode == 3 && !outcome.out.contains(u"система не подтвердила"_s))
+        broken.append(u"written, not confirmed durable, without the reason in Russian"_s);
     if (saysWritten && outcome.out.contains(u"changed on disk yes"_s))
         broken.append(u"the class file written is then taken for another program's change"_s);
     if (path.name == u"draft scan"_s && !outcome.out.startsWith(u"written"_s)

@@ -168,18 +168,18 @@ WritePath make(const QString &name, const std::function<void(const QString &)> &
 
 WritePath characteristic(const QString &format, const QString &extension)
 {
-    WritePath path = make(u"characteristic "_s + format,
-                   [extension](const QString &folder) { characteristicSetUp(folder, extension); },
-                          [format](const QString &folder) { return writer(format, folder); },
-                          {u"characteristic"_s + extension});
+    WritePath path = make(
+        u"characteristic "_s + format, [extension](const QString &folder) { characteristicSetUp(folder, extension); },
+        [format](const QString &folder) { return writer(format, folder); }, {u"characteristic"_s + extension});
     path.keepsBackups = true;
     return path;
 }
 
 WritePath batch(const QString &format, const QString &extension)
 {
-    WritePath path = make(u"batch "_s + format, [extension](const QString &folder) { batchSetUp(folder, extension); },
-                          [format](const QString &folder) { return batchTool(format, folder); }, {u"out"_s});
+    WritePath path = make(
+        u"batch "_s + format, [extension](const QString &folder) { batchSetUp(folder, extension); },
+        [format](const QString &folder) { return batchTool(format, folder); }, {u"out"_s});
     path.batch = true;
     return path;
 }
@@ -224,8 +224,8 @@ bool isWritten(const QString &name, const Snapshot &now, const Snapshot &written
         return true;
     const bool varies = name.endsWith(u".pdf"_s) || name.endsWith(u".odt"_s);
     constexpr int edge = 16;
-    return varies && bytes.size() == expected.size() && bytes.size() > 2 * edge && bytes.first(edge) == expected.first(edge)
-        && bytes.last(edge) == expected.last(edge);
+    return varies && bytes.size() == expected.size() && bytes.size() > 2 * edge
+        && bytes.first(edge) == expected.first(edge) && bytes.last(edge) == expected.last(edge);
 }
 
 bool isTemporary(const QString &relative)
@@ -308,7 +308,9 @@ Snapshot snapshotOf(const QString &folder)
     QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
             continue;
         FileState state;
@@ -325,8 +327,8 @@ Snapshot snapshotOf(const QString &folder)
 
 QList<WritePath> writePaths()
 {
-    WritePath inPlace = make(u"conf.ini in place"_s, settingsSetUp, [](const QString &f) { return writer(u"conf"_s, f); },
-                             {u"conf.ini"_s});
+    WritePath inPlace = make(u"conf.ini in place"_s, settingsSetUp,
+                             [](const QString &f) { return writer(u"conf"_s, f); }, {u"conf.ini"_s});
     inPlace.noNewFiles = true;
     const WritePath scan = make(u"draft scan"_s, draftSetUp, [](const QString &f) { return writer(u"scan"_s, f); }, {});
     // Ten versions kept already, the last ones a month ago.
@@ -340,8 +342,8 @@ QList<WritePath> writePaths()
                                   [](const QString &f) { return writer(u"backup"_s, f); }, {u"report.txt"_s});
     backupBehind.keepsBackups = true;
     backupBehind.environment.insert(u"STELMAR_BACKUP_TIME"_s, u"2009-01-01T10:00:00"_s);
-    WritePath words = make(u"words.txt"_s, wordsSetUp, [](const QString &f) { return writer(u"words"_s, f); },
-                           {u"words.txt"_s});
+    WritePath words =
+        make(u"words.txt"_s, wordsSetUp, [](const QString &f) { return writer(u"words"_s, f); }, {u"words.txt"_s});
     words.keepsBackups = true;
     WritePath backup = backupBehind;
     backup.name = u"backup"_s;
@@ -441,8 +443,8 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
     for (const QString &name : std::as_const(names)) {
         if (isVariable(name))
             continue;
-        const bool wasOld = before.contains(name) == now.contains(name)
-            && before.value(name).bytes == now.value(name).bytes;
+        const bool wasOld =
+            before.contains(name) == now.contains(name) && before.value(name).bytes == now.value(name).bytes;
         if (wasOld || isWritten(name, now, written))
             continue;
         if (allowTemporaries && !before.contains(name) && !written.contains(name) && isTemporary(name))
@@ -450,8 +452,8 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
         if (!before.contains(name) && !written.contains(name))
             broken.append(u"left behind: "_s + name);
         else
-            broken.append(name + u" is neither old nor new: "_s + shown(name, now) + u" (old "_s
-                          + shown(name, before) + u", new "_s + shown(name, written) + u")"_s);
+            broken.append(name + u" is neither old nor new: "_s + shown(name, now) + u" (old "_s + shown(name, before)
+                          + u", new "_s + shown(name, written) + u")"_s);
     }
     for (const QString &name : std::as_const(names)) {
         if (isVariable(name) || !before.contains(name) || !now.contains(name)
@@ -476,8 +478,8 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
     const bool saysWritten = outcome.exitCode == 0 || outcome.exitCode == 3;
     for (const QString &target : path.targets) {
         const bool isNew = now.contains(target) && isWritten(target, now, written);
-        const bool isOld = before.contains(target) == now.contains(target)
-            && now.value(target).bytes == before.value(target).bytes;
+        const bool isOld =
+            before.contains(target) == now.contains(target) && now.value(target).bytes == before.value(target).bytes;
         if (saysWritten && !isNew)
             broken.append(u"reported written, but "_s + target + u" is not new"_s);
         if (!saysWritten && !isOld)
@@ -501,4 +503,3 @@ QString unavailableReason()
 }
 
 } // namespace FaultRun
-

@@ -83,9 +83,8 @@ Outcome run(const WritePath &path, const QString &folder, const Fault &fault, in
 // not the version replaced, an owner or rights not kept. before is the
 // folder set up, after the one written without a fault. With allowTemporaries
 // (a killed run) hidden temporary files of the program are not counted.
-QStringList violations(const WritePath &path, const QString &folder, const Snapshot &before,
-                       const Snapshot &written, const Snapshot &now, const Outcome &outcome,
-                       bool allowTemporaries = false);
+QStringList violations(const WritePath &path, const QString &folder, const Snapshot &before, const Snapshot &written,
+                       const Snapshot &now, const Outcome &outcome, bool allowTemporaries = false);
 
 // Why the failing disk cannot be preloaded here, or empty.
 QString unavailableReason();

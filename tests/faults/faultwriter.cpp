@@ -87,7 +87,7 @@ int addWord(const QString &folder)
     WordList words(folder + u"/words.txt"_s, folder + u"/backups"_s);
     const Result loaded = words.load();
     const Result added = words.add(u"новоеслово"_s);
-    return report(added, loaded ? QStringList() : QStringList {loaded.errorText()});
+    return report(added, loaded ? QStringList() : QStringList{loaded.errorText()});
 }
 
 Draft sampleDraft()
@@ -133,11 +133,10 @@ int recordIntoClass(const QString &folder)
     ClassRoster roster = ClassRoster::open(folder + u"/class.csv"_s);
     if (!roster.isOpen())
         return report(roster.status());
-    CharacteristicComposer::Answers answers {};
+    CharacteristicComposer::Answers answers{};
     answers.fill(2);
     const StudentRecord used = roster.recordFor(0, samplePupil(StudentRecord::Sex::Girl));
-    const Result recorded = roster.record(0, used, answers, u"Иванова.doc"_s,
-                                          ClassRoster::WhenChanged::Refuse);
+    const Result recorded = roster.record(0, used, answers, u"Иванова.doc"_s, ClassRoster::WhenChanged::Refuse);
     // The window's next look at the file must not take its own write for
     // another program's.
     disarmFaults();

@@ -102,9 +102,10 @@ void CrashSweep::killedBeforeACall()
         // only reports that it stopped.
         const bool helperKilled = write.batch && !outcome.injected.isEmpty();
         outcome.killed = outcome.killed || helperKilled;
-        const QString where = u"seed "_s + QString::number(m_seed) + u", killed before call "_s
-            + QString::number(nth) + u" of "_s + QString::number(calls) + u": "_s;
-        QStringList broken = violations(write, folder.path(), before, written, snapshotOf(folder.path()), outcome, true);
+        const QString where = u"seed "_s + QString::number(m_seed) + u", killed before call "_s + QString::number(nth)
+            + u" of "_s + QString::number(calls) + u": "_s;
+        QStringList broken =
+            violations(write, folder.path(), before, written, snapshotOf(folder.path()), outcome, true);
         if (outcome.injected.isEmpty())
             broken.append(u"the process was not killed ("_s + said(outcome) + u')');
         // The next run, on what the killed one left, writes as ever.

@@ -13,8 +13,10 @@
 // STELMAR_FAULT_MODE   fail (the default); short: a write writes half and
 //                      the next write on that file fails; partial: a read
 //                      returns half of what it read and the next read of
-//                      that file fails; kill: the process is killed
-//                      (SIGKILL) just before the call
+//                      that file fails; persist: that call and every later
+//                      one of its kind fail, as a disk that stays full or
+//                      broken; kill: the process is killed (SIGKILL) just
+//                      before the call
 // STELMAR_FAULT_LOG    a file that gets a line for each fault injected
 // STELMAR_FAULT_NO_NEW_FILES  when set, creating a file under the folder
 //                      fails with EACCES, as in a folder the user may
@@ -36,7 +38,7 @@
 enum Kind { Open, Read, Write, Fsync, Syncfs, Rename, Link, Close, Fchmod, Fchown, Ftruncate, Any, KindCount };
 static const char *const kindNames[KindCount] = {"open",  "read",   "write",  "fsync",     "syncfs", "rename",
                                                  "link",  "close",  "fchmod", "fchown", "ftruncate", "any"};
-enum Mode { Fail, Short, Partial, Kill };
+enum Mode { Fail, Short, Partial, Persist, Kill };
 
 #define TRACKED_FDS 65536
 // 1: a file under the folder; 2: one whose next read or write fails.
@@ -88,6 +90,8 @@ static void setUp(void)
         chosenMode = Short;
     else if (mode && strcmp(mode, "partial") == 0)
         chosenMode = Partial;
+    else if (mode && strcmp(mode, "persist") == 0)
+        chosenMode = Persist;
     else if (mode && strcmp(mode, "kill") == 0)
         chosenMode = Kill;
     noNewFiles = getenv("STELMAR_FAULT_NO_NEW_FILES") != NULL;
@@ -165,9 +169,10 @@ static int strikes(int kind)
     if ((chosenKind != kind && chosenKind != Any) || atomic_load(&disarmed))
         return 0;
     const int call = atomic_fetch_add(&counts[chosenKind == Any ? Any : kind], 1) + 1;
-    if (call != chosenCall)
+    if (call < chosenCall || (call > chosenCall && chosenMode != Persist))
         return 0;
-    note(kind, call);
+    if (call == chosenCall)
+        note(kind, call);
     if (chosenMode == Kill)
         kill(getpid(), SIGKILL);
     return 1;

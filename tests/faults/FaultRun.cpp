@@ -447,7 +447,11 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
             before.contains(name) == now.contains(name) && before.value(name).bytes == now.value(name).bytes;
         if (wasOld || isWritten(name, now, written))
             continue;
-        if (allowTemporaries && !before.contains(name) && !written.contains(name) && isTemporary(name))
+        // A killed run may leave its hidden temporaries, and the lock of the
+        // class file it was writing, which the next run takes over once the
+        // lock's owner is seen gone.
+        if (allowTemporaries && !before.contains(name) && !written.contains(name)
+            && (isTemporary(name) || name.endsWith(u".lock"_s)))
             continue;
         if (!before.contains(name) && !written.contains(name))
             broken.append(u"left behind: "_s + name);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +33,8 @@ private slots:
 private:
     quint32 m_seed = 20270103;
     int m_kills = 0;
+    // Kills that left a class file's lock behind, empty.
+    int m_locksLeft = 0;
     QElapsedTimer m_clock;
 };
 
@@ -108,7 +111,20 @@ void CrashSweep::killedBeforeACall()
             violations(write, folder.path(), before, written, snapshotOf(folder.path()), outcome, true);
         if (outcome.injected.isEmpty())
             broken.append(u"the process was not killed ("_s + said(outcome) + u')');
-        // The next run, on what the killed one left, writes as ever.
+        // The next run, on what the killed one left, writes as ever; but a
+        // class file's lock left empty (the kill came as it was being
+        // written) holds a recording off until it is old, by the lock's own
+        // rule for copies on other computers.
+        const Snapshot left = snapshotOf(folder.path());
+        const bool lockLeft = std::any_of(write.targets.cbegin(), write.targets.cend(), [&](const QString &target) {
+            return left.contains(target + u".lock"_s) && left.value(target + u".lock"_s).bytes.isEmpty();
+        });
+        if (lockLeft) {
+            ++m_locksLeft;
+            if (!broken.isEmpty())
+                failures.append(where + broken.join(u"; "_s));
+            continue;
+        }
         const Outcome next = run(write, folder.path(), {});
         if (next.exitCode != 0)
             broken.append(u"the next run failed: "_s + said(next));
@@ -169,7 +185,8 @@ void CrashSweep::killedAtAMomentOfTheClock()
 
 void CrashSweep::cleanupTestCase()
 {
-    qInfo("%d kills in %lld ms (seed %u)", m_kills, qint64(m_clock.elapsed()), m_seed);
+    qInfo("%d kills in %lld ms (seed %u), %d of them leaving a class file's lock empty", m_kills, qint64(m_clock.elapsed()),
+          m_seed, m_locksLeft);
 }
 
 QTEST_GUILESS_MAIN(CrashSweep)

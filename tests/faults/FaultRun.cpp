@@ -330,6 +330,9 @@ QList<WritePath> writePaths()
     WritePath inPlace = make(u"conf.ini in place"_s, settingsSetUp,
                              [](const QString &f) { return writer(u"conf"_s, f); }, {u"conf.ini"_s});
     inPlace.noNewFiles = true;
+    WritePath classInPlace = make(u"class file in place"_s, classSetUp,
+                                  [](const QString &f) { return writer(u"class"_s, f); }, {u"class.csv"_s});
+    classInPlace.noNewFiles = true;
     const WritePath scan = make(u"draft scan"_s, draftSetUp, [](const QString &f) { return writer(u"scan"_s, f); }, {});
     // Ten versions kept already, the last ones a month ago.
     const auto tenVersions = [](const QString &folder) {
@@ -361,6 +364,7 @@ QList<WritePath> writePaths()
              {u"drafts/draft-20261201-100000-000.json"_s}),
         scan,
         make(u"class file"_s, classSetUp, [](const QString &f) { return writer(u"class"_s, f); }, {u"class.csv"_s}),
+        classInPlace,
         batch(u"txt"_s, u".doc"_s),
         batch(u"pdf"_s, u".pdf"_s),
         batch(u"odt"_s, u".odt"_s),

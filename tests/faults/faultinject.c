@@ -19,8 +19,9 @@
 //                      before the call
 // STELMAR_FAULT_LOG    a file that gets a line for each fault injected
 // STELMAR_FAULT_NO_NEW_FILES  when set, creating a file under the folder
-//                      fails with EACCES, as in a folder the user may
-//                      read but not write
+//                      fails with EACCES, and asking whether a folder there
+//                      may be written is answered no, as for a folder the
+//                      user may read but not write
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -445,6 +446,36 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
         return -1;
     }
     return real_linkat(fromDir, from, toDir, to, flags);
+}
+
+// The folder that takes no new file says so to a program that asks.
+static int deniesWrite(int dirfd, const char *path, int mode)
+{
+    setUp();
+    if (!noNewFiles || !(mode & W_OK) || !underAt(dirfd, path))
+        return 0;
+    struct stat status;
+    return fstatat(dirfd, path, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+int access(const char *path, int mode)
+{
+    REAL(access)
+    if (deniesWrite(AT_FDCWD, path, mode)) {
+        errno = EACCES;
+        return -1;
+    }
+    return real_access(path, mode);
+}
+
+int faccessat(int dirfd, const char *path, int mode, int flags)
+{
+    REAL(faccessat)
+    if (deniesWrite(dirfd, path, mode)) {
+        errno = EACCES;
+        return -1;
+    }
+    return real_faccessat(dirfd, path, mode, flags);
 }
 
 int link(const char *from, const char *to)

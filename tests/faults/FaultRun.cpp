@@ -210,22 +210,53 @@ QString preload()
     return libraries.join(u':');
 }
 
+quint32 littleEndian(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        value = value << 8 | quint8(bytes.at(at + byte));
+    return value;
+}
+
+// A PDF that ends as one does, its cross-reference table where its end
+// says it is.
+bool isWholePdf(const QByteArray &bytes)
+{
+    const QByteArray end = bytes.trimmed();
+    if (!bytes.startsWith("%PDF-") || !end.endsWith("%%EOF"))
+        return false;
+    const qsizetype at = end.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    const qsizetype table = end.mid(at + 9, end.size() - at - 9 - 5).trimmed().toLongLong();
+    return table > 0 && table < bytes.size() && bytes.mid(table, 4) == "xref";
+}
+
+// A ZIP package (OpenDocument) whose central directory ends where its last
+// record says it does.
+bool isWholeZip(const QByteArray &bytes)
+{
+    constexpr qsizetype endRecord = 22;
+    if (!bytes.startsWith("PK\x03\x04") || bytes.size() < endRecord)
+        return false;
+    const qsizetype at = bytes.size() - endRecord;
+    return bytes.mid(at, 4) == "PK\x05\x06"
+        && qsizetype(littleEndian(bytes, at + 12)) + qsizetype(littleEndian(bytes, at + 16)) == at;
+}
+
 // Whether a file holds the bytes a write without a fault gave it. A PDF or
 // an OpenDocument file differs from run to run (its date, its font names,
-// the packed streams): one of the same length that begins and ends as the
-// written one does is whole.
-bool isWritten(const QString &name, const Snapshot &now, const Snapshot &written)
+// the packed streams): one that is whole as such a file counts.
+bool writtenWhole(const QString &name, const Snapshot &now, const Snapshot &written)
 {
     if (now.contains(name) != written.contains(name))
         return false;
     const QByteArray &bytes = now.value(name).bytes;
-    const QByteArray &expected = written.value(name).bytes;
-    if (bytes == expected)
+    if (bytes == written.value(name).bytes)
         return true;
-    const bool varies = name.endsWith(u".pdf"_s) || name.endsWith(u".odt"_s);
-    constexpr int edge = 16;
-    return varies && bytes.size() == expected.size() && bytes.size() > 2 * edge
-        && bytes.first(edge) == expected.first(edge) && bytes.last(edge) == expected.last(edge);
+    if (name.endsWith(u".pdf"_s))
+        return isWholePdf(bytes);
+    return name.endsWith(u".odt"_s) && isWholeZip(bytes);
 }
 
 bool isTemporary(const QString &relative)
@@ -282,7 +313,7 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
     const int said = summary.hasMatch() ? summary.captured(1).toInt() : 0;
     int fresh = 0;
     for (auto each = written.cbegin(); each != written.cend(); ++each) {
-        if (each.key().startsWith(path.targets.first() + u'/') && isWritten(each.key(), now, written)
+        if (each.key().startsWith(path.targets.first() + u'/') && writtenWhole(each.key(), now, written)
             && before.value(each.key()).bytes != now.value(each.key()).bytes)
             ++fresh;
     }
@@ -301,6 +332,11 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
 }
 
 } // namespace
+
+bool isWritten(const QString &name, const Snapshot &now, const Snapshot &written)
+{
+    return writtenWhole(name, now, written);
+}
 
 Snapshot snapshotOf(const QString &folder)
 {
@@ -449,7 +485,7 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
             continue;
         const bool wasOld =
             before.contains(name) == now.contains(name) && before.value(name).bytes == now.value(name).bytes;
-        if (wasOld || isWritten(name, now, written))
+        if (wasOld || writtenWhole(name, now, written))
             continue;
         // A killed run may leave its hidden temporaries, and the lock of the
         // class file it was writing, which the next run takes over once the
@@ -485,7 +521,7 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
     }
     const bool saysWritten = outcome.exitCode == 0 || outcome.exitCode == 3;
     for (const QString &target : path.targets) {
-        const bool isNew = now.contains(target) && isWritten(target, now, written);
+        const bool isNew = now.contains(target) && writtenWhole(target, now, written);
         const bool isOld =
             before.contains(target) == now.contains(target) && now.value(target).bytes == before.value(target).bytes;
         if (saysWritten && !isNew)

@@ -25,6 +25,9 @@ struct FileState
 // By the path below the folder.
 using Snapshot = QMap<QString, FileState>;
 Snapshot snapshotOf(const QString &folder);
+// Whether the file holds what a write without a fault gave it (a PDF or an
+// OpenDocument file, which differ from run to run, whole as such).
+bool isWritten(const QString &name, const Snapshot &now, const Snapshot &written);
 
 // Which call fails, and how; none when call is empty.
 struct Fault

@@ -128,9 +128,9 @@ void CrashSweep::killedBeforeACall()
         const Outcome next = run(write, folder.path(), {});
         if (next.exitCode != 0)
             broken.append(u"the next run failed: "_s + said(next));
+        const Snapshot after = snapshotOf(folder.path());
         for (const QString &target : write.targets) {
-            if (!write.batch
-                && snapshotOf(folder.path()).value(target).bytes.size() != written.value(target).bytes.size())
+            if (!write.batch && !isWritten(target, after, written))
                 broken.append(u"the next run did not write "_s + target);
         }
         if (!broken.isEmpty())
@@ -185,8 +185,8 @@ void CrashSweep::killedAtAMomentOfTheClock()
 
 void CrashSweep::cleanupTestCase()
 {
-    qInfo("%d kills in %lld ms (seed %u), %d of them leaving a class file's lock empty", m_kills, qint64(m_clock.elapsed()),
-          m_seed, m_locksLeft);
+    qInfo("%d kills in %lld ms (seed %u), %d of them leaving a class file's lock empty", m_kills,
+          qint64(m_clock.elapsed()), m_seed, m_locksLeft);
 }
 
 QTEST_GUILESS_MAIN(CrashSweep)

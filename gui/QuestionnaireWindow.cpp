@@ -336,6 +336,8 @@ bool QuestionnaireWindow::saveOrGiveUp()
                                       + u"», а PDF — нет. Нажмите «готово» ещё раз, чтобы сохранить оба файла."_s);
             return false;
         }
+        if (!pdf.isDurable())
+            NamedMessageBox::show(this, QMessageBox::Warning, u"pdfUnconfirmedBox"_s, pdf.errorText());
         m_savedPdfPath = pdfPath;
     }
     m_savedPath = path;

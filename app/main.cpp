@@ -1,6 +1,7 @@
+#include "common/VisibleText.h"
+#include "gui/DataWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProgramWindows.h"
-#include "gui/DataWindow.h"
 #include "translations/MessageLanguage.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
     } else {
         return std::nullopt;
     }
-    QTextStream(stderr) << programName << u": "_s << misuse << u"\nСправка: «stelmar --help».\n"_s;
+    QTextStream(stderr) << programName << u": "_s << VisibleText::escaped(misuse) << u"\nСправка: «stelmar --help».\n"_s;
     return 2;
 }
 

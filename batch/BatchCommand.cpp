@@ -3,6 +3,7 @@
 #include "batch/BatchRunner.h"
 #include "checks/SpellChecker.h"
 #include "checks/WordList.h"
+#include "common/VisibleText.h"
 #include "translations/MessageLanguage.h"
 
 #include <QCommandLineParser>
@@ -211,7 +212,8 @@ QString BatchCommand::programName()
 
 void BatchCommand::sayError(QTextStream &err, const QString &message)
 {
-    err << programName() << u": "_s << message << u'\n';
+    // An argument or a file's name may hold what would drive the terminal.
+    err << programName() << u": "_s << VisibleText::escaped(message) << u'\n';
 }
 
 QString BatchCommand::usage()

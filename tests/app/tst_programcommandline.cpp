@@ -81,6 +81,8 @@ void TestProgramCommandLine::misuseIsNamedInOneLineInRussian_data()
     QTest::newRow("an unknown option after Qt's own")
         << QStringList{u"-platform"_s, u"offscreen"_s, u"-x"_s} << u"неизвестный параметр «-x»"_s;
     QTest::newRow("an operand") << QStringList{u"ученик.doc"_s} << u"лишний аргумент «ученик.doc»"_s;
+    QTest::newRow("an option that would clear the terminal is shown escaped")
+        << QStringList{u"--\x1b[2J"_s} << u"неизвестный параметр «--\\x1b[2J»"_s;
 }
 
 void TestProgramCommandLine::misuseIsNamedInOneLineInRussian()

@@ -915,6 +915,8 @@ void TestBatchTool::misuseIsNamedInOneLine_data()
                                         << u"the option '--finished' is given twice"_s;
     QTest::newRow("a value given to a flag")
         << QStringList{u"--places=yes"_s, classFile, u"out"_s} << u"the option '--places' takes no value"_s;
+    QTest::newRow("an option that would clear the terminal is shown escaped")
+        << QStringList{u"--\x1b[2J"_s, classFile, u"out"_s} << u"unknown option '--\\x1b[2J'"_s;
 }
 
 void TestBatchTool::misuseIsNamedInOneLine()
@@ -999,12 +1001,19 @@ void TestBatchTool::messagesSpeakTheUsersLanguage_data()
     both("a folder below a file",
          u"stelmar-batch: cannot create the folder %1/blocker/out: a part of the path is not a folder\n"_s, QString(),
          u"stelmar-batch: не удалось создать папку %1/blocker/out: часть пути — не папка\n"_s, QString());
+    both("a missing dictionary",
+         u"stelmar-batch: unknown words are not listed: The Russian dictionary (ru_RU.aff and ru_RU.dic) is not in "
+         u"any of the folders: …. Spell checking is off.\n"_s,
+         u"…\n1 written, 0 skipped, … places to check, in %1/out\n"_s,
+         u"stelmar-batch: незнакомые слова не перечислены: Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в "
+         u"одной из папок: …. Проверка орфографии отключена.\n"_s,
+         u"…\nзаписано: 1, пропущено: 0, мест для проверки: …, в папке %1/out\n"_s);
     both("a pipe where a file goes",
          u"stelmar-batch: line 2: Could not create the file %1/out/Иванова_Анна_Сергеевна.doc; it is not a regular "
-         u"file but a named pipe\n"_s,
+         u"file but a named pipe\n…"_s,
          u"0 written, 2 skipped, in %1/out\n"_s,
          u"stelmar-batch: строка 2: Не удалось создать файл %1/out/Иванова_Анна_Сергеевна.doc; это не обычный файл, "
-         u"а именованный канал\n"_s,
+         u"а именованный канал\n…"_s,
          u"записано: 0, пропущено: 2, в папке %1/out\n"_s);
 }
 
@@ -1019,8 +1028,14 @@ void TestBatchTool::messagesSpeakTheUsersLanguage()
     const QString classPath = folder.filePath(u"class.csv"_s);
     QStringList arguments{classPath, folder.filePath(u"out"_s)};
     const Pupil first = samplePupils().first();
+    QProcessEnvironment environment = inLocale(locale);
     if (situation == u"an unknown option"_s) {
         arguments.prepend(u"--bogus"_s);
+    } else if (situation == u"a missing dictionary"_s) {
+        QVERIFY(TestFiles::writeAll(classPath, classFile({row(first)})));
+        arguments.prepend(u"--places"_s);
+        environment.insert(u"XDG_DATA_DIRS"_s, folder.filePath(u"no-dictionaries"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"no-dictionaries"_s));
     } else if (situation == u"a bad row"_s) {
         QVERIFY(TestFiles::writeAll(classPath,
                                     classFile({row(first), row(samplePupils().at(2)).replace(u";жен;"_s, u";x;"_s)})));
@@ -1035,15 +1050,19 @@ void TestBatchTool::messagesSpeakTheUsersLanguage()
             QSKIP("named pipes need a POSIX system");
     }
 
-    const ToolRun run = runTool(arguments, inLocale(locale));
+    const ToolRun run = runTool(arguments, environment);
 
+    // "…" stands for what the case is not about: the folders searched, the
+    // places listed, the line of a row there only to be skipped.
     const QString shownFolder = QDir::toNativeSeparators(folder.path());
-    QString actualErr = run.err;
-    // The second row of the pipe's class is only there to be skipped.
-    if (situation == u"a pipe where a file goes"_s)
-        actualErr = actualErr.section(u'\n', 0, 0) + u'\n';
-    QCOMPARE(actualErr, QString(err).replace(u"%1"_s, shownFolder));
-    QCOMPARE(run.out, QString(out).replace(u"%1"_s, shownFolder));
+    const auto matching = [&shownFolder](const QString &expected) {
+        QStringList parts = QString(expected).replace(u"%1"_s, shownFolder).split(u'…');
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        return QRegularExpression(u"\\A"_s + parts.join(u"(?s:.*)"_s) + u"\\z"_s);
+    };
+    QVERIFY2(matching(err).match(run.err).hasMatch(), qPrintable(run.err));
+    QVERIFY2(matching(out).match(run.out).hasMatch(), qPrintable(run.out));
 }
 
 void TestBatchTool::placesAreListedAfterWritingAndCounted()

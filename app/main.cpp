@@ -66,7 +66,8 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
     } else {
         return std::nullopt;
     }
-    QTextStream(stderr) << programName << u": "_s << VisibleText::escaped(misuse) << u"\nСправка: «stelmar --help».\n"_s;
+    QTextStream(stderr) << programName << u": "_s << VisibleText::escaped(misuse)
+                        << u"\nСправка: «stelmar --help».\n"_s;
     return 2;
 }
 

@@ -188,10 +188,11 @@ void TestDataWindow::schoolDefaultsFillWhatTheUserNeverTyped()
     const QString systemFile = systemFolder + u"/stelmar/conf.ini"_s;
     const QByteArray schoolBytes = Windows1251::encode(u"[FORM1]\r\nEdit1Text=МБОУ СОШ № 7\r\nEdit2Text=Учитель "
                                                        u"школы\r\nEdit3Text=Соколов П. А.\r\nEdit8Text=\r\n"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(systemFile).path()) && QDir().mkpath(QFileInfo(SettingsFile::defaultPath()).path()));
+    QVERIFY(QDir().mkpath(QFileInfo(systemFile).path())
+            && QDir().mkpath(QFileInfo(SettingsFile::defaultPath()).path()));
     QVERIFY(TestFiles::writeAll(systemFile, schoolBytes));
-    QVERIFY(TestFiles::writeAll(SettingsFile::defaultPath(), Windows1251::encode(u"[FORM1]\r\nEdit2Text=Петрова "
-                                                                                 u"И. В.\r\n"_s)));
+    const QByteArray teachersBytes = Windows1251::encode(u"[FORM1]\r\nEdit2Text=Петрова И. В.\r\n"_s);
+    QVERIFY(TestFiles::writeAll(SettingsFile::defaultPath(), teachersBytes));
     const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
     {
         StelmarWindows windows;

@@ -77,9 +77,9 @@ void TestHelpWindow::f1OpensTheGuideFromEitherWindow()
     const QTextDocument *page = help->browser()->document();
     QVERIFY(page->toPlainText().startsWith(u"Стелмар: руководство для учителя"_s));
     // The pictures come from the disk beside the guide.
-    const QImage picture =
-        page->resource(QTextDocument::ImageResource, help->browser()->source().resolved(QUrl(u"../screenshots/form1.png"_s)))
-            .value<QImage>();
+    const QImage picture = page->resource(QTextDocument::ImageResource,
+                                          help->browser()->source().resolved(QUrl(u"../screenshots/form1.png"_s)))
+                               .value<QImage>();
     QVERIFY(!picture.isNull());
     // The window it was opened from is left as it was.
     QVERIFY(window->isVisible());
@@ -99,7 +99,8 @@ void TestHelpWindow::theGuidesLinksLeadToItsHeadingsAndPages()
     QVERIFY(browser->verticalScrollBar()->value() > 0);
 
     browser->setSource(guide.resolved(QUrl(u"questions.md"_s)));
-    QVERIFY2(browser->document()->toPlainText().startsWith(u"Вопросы анкеты"_s), qPrintable(browser->source().toString()));
+    QVERIFY2(browser->document()->toPlainText().startsWith(u"Вопросы анкеты"_s),
+             qPrintable(browser->source().toString()));
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
     // Its link back to a heading of the guide.
     browser->setSource(browser->source().resolved(QUrl(u"README.md#характеристики-всего-класса"_s)));

@@ -157,8 +157,8 @@ void TestTranslations::everyTranslatedMessageOfTheTreeIsInACatalogue()
         QSKIP("lupdate (qt6-l10n-tools) is not installed");
     // A tr() in a file neither catalogue reads would go untranslated.
     QStringList folders;
-    for (const QString &folder : QDir(QStringLiteral(STELMAR_SOURCE_DIR))
-                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &folder :
+         QDir(QStringLiteral(STELMAR_SOURCE_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (folder != u"tests"_s && folder != u"third_party"_s && folder != u"bench"_s && folder != u"fuzz"_s
             && !folder.startsWith(u"build"_s) && !folder.startsWith(u'.'))
             folders.append(QStringLiteral(STELMAR_SOURCE_DIR) + u'/' + folder);

@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include <algorithm>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -32,10 +33,22 @@ const auto usage = u"использование: stelmar [-h | --help] [--versio
 
 const auto programName = u"stelmar"_s;
 
+// The options QApplication takes for itself (-platform offscreen, -style
+// Fusion, -reverse and the like).
+bool isQtOption(const QString &name)
+{
+    static const QStringList names{
+        u"platform"_s, u"platformpluginpath"_s, u"platformtheme"_s, u"plugin"_s, u"qmljsdebugger"_s,
+        u"qwindowgeometry"_s, u"geometry"_s, u"qwindowicon"_s, u"icon"_s, u"qwindowtitle"_s, u"title"_s,
+        u"reverse"_s, u"session"_s, u"display"_s, u"name"_s, u"style"_s, u"stylesheet"_s, u"widgetcount"_s,
+        u"nograb"_s, u"dograb"_s, u"sync"_s, u"visual"_s, u"ncols"_s, u"cmap"_s};
+    return names.contains(name);
+}
+
 // The exit status for what the command line asks without a window, or
-// nothing when the window is to open. Qt's own options (-platform, -style
-// and the like) are known only once QApplication has taken them, so a
-// command line with an unknown option is answered only when it has.
+// nothing when the window is to open. Before QApplication has taken its own
+// options, they and their values are left for it, and the command line is
+// asked again after.
 std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOptionsTaken)
 {
     QCommandLineParser parser;
@@ -53,14 +66,16 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
         out << programName << u' ' << QStringLiteral(STELMAR_VERSION) << u'\n';
         return 0;
     }
-    if (!qtOptionsTaken)
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!qtOptionsTaken && std::any_of(unknown.cbegin(), unknown.cend(), isQtOption))
         return std::nullopt;
     QString misuse;
-    if (!parsed) {
-        const QString unknown = parser.unknownOptionNames().value(0);
-        misuse = unknown.isEmpty()
-            ? parser.errorText()
-            : u"неизвестный параметр «"_s + (unknown.size() == 1 ? u"-"_s : u"--"_s) + unknown + u"»"_s;
+    if (!unknown.isEmpty()) {
+        misuse = u"неизвестный параметр «"_s + (unknown.first().size() == 1 ? u"-"_s : u"--"_s) + unknown.first()
+            + u"»"_s;
+    } else if (!parsed) {
+        // Only --help=… or --version=… parse without an unknown option.
+        misuse = u"параметры --help и --version не принимают значения"_s;
     } else if (!parser.positionalArguments().isEmpty()) {
         misuse = u"лишний аргумент «"_s + parser.positionalArguments().first() + u"»"_s;
     } else {
@@ -83,7 +98,7 @@ QStringList rawArguments(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // --help and --version need no display.
+    // --help, --version and a misuse need no display.
     if (const std::optional<int> answered = answerCommandLine(rawArguments(argc, argv), false))
         return *answered;
 #ifdef Q_OS_UNIX

@@ -37,11 +37,10 @@ const auto programName = u"stelmar"_s;
 // Fusion, -reverse and the like).
 bool isQtOption(const QString &name)
 {
-    static const QStringList names{
-        u"platform"_s, u"platformpluginpath"_s, u"platformtheme"_s, u"plugin"_s, u"qmljsdebugger"_s,
-        u"qwindowgeometry"_s, u"geometry"_s, u"qwindowicon"_s, u"icon"_s, u"qwindowtitle"_s, u"title"_s,
-        u"reverse"_s, u"session"_s, u"display"_s, u"name"_s, u"style"_s, u"stylesheet"_s, u"widgetcount"_s,
-        u"nograb"_s, u"dograb"_s, u"sync"_s, u"visual"_s, u"ncols"_s, u"cmap"_s};
+    static const QStringList names = u"platform platformpluginpath platformtheme plugin qmljsdebugger "
+                                     u"qwindowgeometry geometry qwindowicon icon qwindowtitle title reverse "
+                                     u"session display name style stylesheet widgetcount nograb dograb sync "
+                                     u"visual ncols cmap"_s.split(u' ');
     return names.contains(name);
 }
 

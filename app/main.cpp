@@ -70,8 +70,8 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
         return std::nullopt;
     QString misuse;
     if (!unknown.isEmpty()) {
-        misuse = u"неизвестный параметр «"_s + (unknown.first().size() == 1 ? u"-"_s : u"--"_s) + unknown.first()
-            + u"»"_s;
+        misuse =
+            u"неизвестный параметр «"_s + (unknown.first().size() == 1 ? u"-"_s : u"--"_s) + unknown.first() + u"»"_s;
     } else if (!parsed) {
         // Only --help=… or --version=… parse without an unknown option.
         misuse = u"параметры --help и --version не принимают значения"_s;

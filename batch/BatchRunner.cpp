@@ -217,9 +217,10 @@ Result BatchRunner::prepareOutputDir()
     // Before this run's first temporary file.
     m_temporaries = std::make_unique<RunTemporaries>(path);
     if (const int removed = m_temporaries->removeThoseOfEndedRuns(); removed > 0)
-        say(0, (removed == 1 ? tr("removed %1 temporary file left by a run that was killed")
-                             : tr("removed %1 temporary files left by a run that was killed"))
-                   .arg(removed));
+        say(0,
+            (removed == 1 ? tr("removed %1 temporary file left by a run that was killed")
+                          : tr("removed %1 temporary files left by a run that was killed"))
+                .arg(removed));
     return Result::success();
 }
 

@@ -131,7 +131,6 @@ QString unstored(const QString &value)
     return decoder.decode(QByteArray::fromPercentEncoding(value.toLatin1()));
 }
 
-
 // The value under key in path's section, if the file holds one.
 std::optional<QString> storedValue(const QString &path, const QString &section, const QString &key)
 {

@@ -17,8 +17,7 @@ struct ProgramRun
 ProgramRun runProgram(const QStringList &arguments, const QString &locale)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &variable :
-         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LANGUAGE"_s, u"LANG"_s})
+    for (const QString &variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LANGUAGE"_s, u"LANG"_s})
         environment.remove(variable);
     environment.insert(u"LC_ALL"_s, locale);
     QProcess process;
@@ -82,8 +81,8 @@ void TestProgramCommandLine::misuseIsNamedInOneLineInRussian_data()
     QTest::newRow("an unknown option after Qt's own")
         << QStringList{u"-platform"_s, u"offscreen"_s, u"-x"_s} << u"неизвестный параметр «-x»"_s;
     QTest::newRow("an operand") << QStringList{u"ученик.doc"_s} << u"лишний аргумент «ученик.doc»"_s;
-    QTest::newRow("a value given to --help") << QStringList{u"--help=all"_s}
-                                             << u"параметры --help и --version не принимают значения"_s;
+    QTest::newRow("a value given to --help")
+        << QStringList{u"--help=all"_s} << u"параметры --help и --version не принимают значения"_s;
     QTest::newRow("an option that would clear the terminal is shown escaped")
         << QStringList{u"--\x1b[2J"_s} << u"неизвестный параметр «--\\x1b[2J»"_s;
 }

@@ -552,8 +552,9 @@ void TestBatchTool::aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse()
     alive.kill();
     alive.waitForFinished();
     QCOMPARE(next.exitCode, 0);
-    QCOMPARE(next.err, errors(u"removed "_s + QString::number(killed.size())
-                              + u" temporary files left by a run that was killed\n"_s));
+    QCOMPARE(
+        next.err,
+        errors(u"removed "_s + QString::number(killed.size()) + u" temporary files left by a run that was killed\n"_s));
     QStringList stayed{aliveTemporary, link};
     stayed.sort();
     QCOMPARE(runTemporaries(run.outDir), stayed);

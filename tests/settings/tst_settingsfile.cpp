@@ -343,14 +343,16 @@ void TestSettingsFile::theDefaultSystemFilesAreTheSystemsConfigurationFolders()
     QVERIFY(folder.isValid());
     const QByteArray before = qgetenv("XDG_CONFIG_DIRS");
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString ownFolder = QDir(home).relativeFilePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    const QString ownFolder =
+        QDir(home).relativeFilePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     qputenv("XDG_CONFIG_DIRS",
             QFile::encodeName(folder.filePath(u"school"_s) + u':' + folder.filePath(u"district"_s) + u':' + home));
     const QStringList paths = SettingsFile::systemPaths();
     qputenv("XDG_CONFIG_DIRS", before);
 
-    QCOMPARE(paths, QStringList({folder.filePath(u"school/"_s + ownFolder + u"/conf.ini"_s),
-                                 folder.filePath(u"district/"_s + ownFolder + u"/conf.ini"_s)}));
+    QCOMPARE(paths,
+             QStringList({folder.filePath(u"school/"_s + ownFolder + u"/conf.ini"_s),
+                          folder.filePath(u"district/"_s + ownFolder + u"/conf.ini"_s)}));
 }
 
 void TestSettingsFile::awkwardValuesComeBack_data()

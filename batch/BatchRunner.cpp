@@ -28,7 +28,13 @@ namespace {
 
 QString linePrefix(int line)
 {
-    return u"line "_s + QString::number(line) + u": "_s;
+    return BatchRunner::tr("line %1: ").arg(line);
+}
+
+// What the printed formats' layout leaves when it fails.
+QString notLaidOut()
+{
+    return BatchRunner::tr("the text could not be laid out in pages");
 }
 
 QString withSuffix(const QString &fileName, int number, DocumentFormat format)
@@ -124,8 +130,9 @@ BatchRunner::Status BatchRunner::run()
     }
     if (const qsizetype unlisted = classFile.unlistedRowErrorCount(); unlisted > 0)
         say(classFile.firstUnlistedLine(),
-            linePrefix(classFile.firstUnlistedLine()) + u"this row and "_s + QString::number(unlisted - 1)
-                + u" more rows below it have errors too, not listed; mend the rows above first"_s);
+            linePrefix(classFile.firstUnlistedLine())
+                + tr("this row and %1 more rows below it have errors too, not listed; mend the rows above first")
+                      .arg(unlisted - 1));
     m_skipped = int(classFile.rowErrors().size() + classFile.unlistedRowErrorCount());
     // A classmate's name in a pupil's text is a line copied from another's.
     for (const ClassPupil &pupil : classFile.pupils())
@@ -151,7 +158,7 @@ BatchRunner::Status BatchRunner::run()
     if (m_written == 0)
         return m_status = Status::Failed;
     if (m_unconfirmed > 0) {
-        say(0, u"the disk did not confirm that the files written are durable: "_s + m_unconfirmedReason);
+        say(0, tr("the disk did not confirm that the files written are durable: %1").arg(m_unconfirmedReason));
         return m_status = Status::Unconfirmed;
     }
     return m_status = m_skipped == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
@@ -171,7 +178,7 @@ void BatchRunner::setClassPdf(bool classPdf)
 void BatchRunner::writeClassPdf()
 {
     if (m_texts.isEmpty()) {
-        say(0, u"no characteristic was written, so there is no class PDF"_s);
+        say(0, tr("no characteristic was written, so there is no class PDF"));
         return;
     }
     QString stem = QFileInfo(m_classPath).completeBaseName();
@@ -182,18 +189,18 @@ void BatchRunner::writeClassPdf()
     // planted under its name is never opened.
     const QByteArray bytes = m_documents ? m_documents->pdf(m_texts) : QByteArray();
     AtomicFileBatch batch(m_outputDir.absolutePath());
-    Result saved = bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
-                                   : batch.add(name, bytes);
+    Result saved = bytes.isEmpty() ? Result::failure(notLaidOut()) : batch.add(name, bytes);
     if (saved)
-        saved = batch.commit().value(0, Result::failure(u"не записан"_s));
+        saved = batch.commit().value(0, Result::failure(tr("not written")));
     if (saved && !saved.isDurable()) {
         ++m_unconfirmed;
         m_unconfirmedReason = saved.errorText();
     }
     if (!saved) {
-        say(0, u"the class PDF: "_s
-                   + CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(name), saved.errorText())
-                         .replace(u'\n', u"; "_s));
+        say(0,
+            tr("the class PDF: %1")
+                .arg(CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(name), saved.errorText())
+                         .replace(u'\n', u"; "_s)));
         return;
     }
     m_classPdfName = name;
@@ -205,21 +212,23 @@ Result BatchRunner::prepareOutputDir()
     const QString shownPath = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
-        return Result::failure(u"cannot write into "_s + shownPath + u": it is not a folder"_s);
+        return Result::failure(tr("cannot write into %1: it is not a folder").arg(shownPath));
     if (!info.exists() && !QDir().mkpath(path))
-        return Result::failure(u"cannot create the folder "_s + shownPath);
+        return Result::failure(tr("cannot create the folder %1: %2")
+                                   .arg(shownPath, FileErrorText::reason(FileErrorText::lastSystemError())));
     {
         QTemporaryFile probe(m_outputDir.filePath(RunTemporaries::prefix() + u"probe-XXXXXX"_s));
         if (!probe.open())
-            return Result::failure(u"cannot write into the folder "_s + shownPath + u": "_s
-                                   + FileErrorText::reason(FileErrorText::lastSystemError()));
+            return Result::failure(tr("cannot write into the folder %1: %2")
+                                       .arg(shownPath, FileErrorText::reason(FileErrorText::lastSystemError())));
     }
     // Before this run's first temporary file.
     m_temporaries = std::make_unique<RunTemporaries>(path);
     if (const int removed = m_temporaries->removeThoseOfEndedRuns(); removed > 0)
         say(0,
-            u"removed "_s + QString::number(removed) + (removed == 1 ? u" temporary file"_s : u" temporary files"_s)
-                + u" left by a run that was killed"_s);
+            (removed == 1 ? tr("removed %1 temporary file left by a run that was killed")
+                          : tr("removed %1 temporary files left by a run that was killed"))
+                .arg(removed));
     return Result::success();
 }
 
@@ -285,21 +294,23 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
     }
     // Only a pupil with something to say needs the prefix.
     const auto prefix = [&pupil] { return linePrefix(pupil.line); };
-    const Result added = composed.file                ? batch.adopt(fileName, std::move(*composed.file))
-                         : bytes.isEmpty() ? Result::failure(u"не удалось разложить текст по страницам"_s)
-                                           : batch.add(fileName, bytes);
+    const Result added = composed.file ? batch.adopt(fileName, std::move(*composed.file))
+        : bytes.isEmpty()              ? Result::failure(notLaidOut())
+                                       : batch.add(fileName, bytes);
     if (!added) {
         sayNotWritten(pupil.line, fileName, added.errorText());
         return;
     }
     Written written{pupil.line, fileName, {}, {}, {}};
     if (fileName != suggested)
-        written.warnings.append(prefix() + suggested + u" is already taken by line "_s
-                                + QString::number(m_writtenNames.value(suggested.toCaseFolded()))
-                                + u"; written as "_s + fileName);
+        written.warnings.append(
+            prefix()
+            + tr("%1 is already taken by line %2; written as %3")
+                  .arg(suggested, QString::number(m_writtenNames.value(suggested.toCaseFolded())), fileName));
     if (!composed.unstorable.isEmpty())
-        written.warnings.append(prefix() + u"Windows-1251 cannot hold "_s + composed.unstorable + u"; "_s + fileName
-                                + u" is written in UTF-8 with a byte-order mark"_s);
+        written.warnings.append(prefix()
+                                + tr("Windows-1251 cannot hold %1; %2 is written in UTF-8 with a byte-order mark")
+                                      .arg(composed.unstorable, fileName));
     m_writtenNames.insert(foldedName, pupil.line);
     if (m_listsPlaces) {
         StudentRecord record = pupil.record;
@@ -389,14 +400,16 @@ QString BatchRunner::summary() const
 {
     if (!m_folderReady)
         return QString();
-    const QString places = m_listsPlaces ? QString::number(placeCount()) + u" places to check, "_s : QString();
-    const QString unconfirmed = m_unconfirmed > 0
-        ? u" ("_s + QString::number(m_unconfirmed) + u" not yet confirmed durable)"_s
-        : QString();
-    QString summary = QString::number(m_written) + u" written"_s + unconfirmed + u", "_s + QString::number(m_skipped)
-        + u" skipped, "_s + places + u"in "_s + QDir::toNativeSeparators(m_outputDir.absolutePath());
+    const QString folder = QDir::toNativeSeparators(m_outputDir.absolutePath());
+    const QString written = m_unconfirmed > 0
+        ? tr("%1 written (%2 not yet confirmed durable)").arg(QString::number(m_written), QString::number(m_unconfirmed))
+        : tr("%1 written").arg(QString::number(m_written));
+    QString summary = m_listsPlaces
+        ? tr("%1, %2 skipped, %3 places to check, in %4")
+              .arg(written, QString::number(m_skipped), QString::number(placeCount()), folder)
+        : tr("%1, %2 skipped, in %3").arg(written, QString::number(m_skipped), folder);
     if (!m_classPdfName.isEmpty())
-        summary += u"; all of them in "_s + m_classPdfName;
+        summary += tr("; all of them in %1").arg(m_classPdfName);
     return summary;
 }
 

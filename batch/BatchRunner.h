@@ -6,6 +6,7 @@
 #include "pupil/StudentRecord.h"
 #include "document/DocumentFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QList>
@@ -27,6 +28,8 @@ struct ClassPupil;
 // OpenDocument file with that extension instead.
 class BatchRunner
 {
+    Q_DECLARE_TR_FUNCTIONS(BatchRunner)
+
 public:
     // The values are the tool's exit statuses; Failed also when pupils were
     // there but none of them was written. Unconfirmed: files were written,

@@ -83,8 +83,8 @@ Result SpellChecker::load(const QString &affixPath)
     try {
         dictionary->load_aff_dic(std::filesystem::path(QFile::encodeName(affixPath).toStdString()));
     } catch (const std::exception &error) {
-        return Result::failure(u"Не удалось прочитать словарь "_s + QDir::toNativeSeparators(affixPath) + u": "_s
-                               + QString::fromLocal8Bit(error.what()));
+        return Result::failure(tr("Не удалось прочитать словарь %1: %2")
+                                   .arg(QDir::toNativeSeparators(affixPath), QString::fromLocal8Bit(error.what())));
     }
     m_dictionary = std::move(dictionary);
     m_answers.clear();
@@ -95,9 +95,10 @@ Result SpellChecker::loadInstalled()
 {
     const QString affix = findDictionary();
     if (affix.isEmpty()) {
-        return Result::failure(u"Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в одной из папок: "_s
-                               + QDir::toNativeSeparators(dictionaryFolders().join(u", "_s))
-                               + u". Проверка орфографии отключена."_s);
+        return Result::failure(
+            tr("Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в одной из папок: %1. Проверка орфографии "
+               "отключена.")
+                .arg(QDir::toNativeSeparators(dictionaryFolders().join(u", "_s))));
     }
     return load(affix);
 }

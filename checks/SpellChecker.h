@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,6 +22,8 @@ class Dictionary;
 // are remembered, so a text checked again costs a look-up a word.
 class SpellChecker
 {
+    Q_DECLARE_TR_FUNCTIONS(SpellChecker)
+
 public:
     // Knows the school words only, until a dictionary is loaded.
     SpellChecker();

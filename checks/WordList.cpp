@@ -51,20 +51,20 @@ Result WordList::readFile(QStringList &words) const
         return Result::success();
     // A pipe or a device would block the program or never end.
     if (!info.isFile())
-        return Result::failure(u"Словарь учителя "_s + shown(m_path) + u" не является обычным файлом."_s);
+        return Result::failure(tr("Словарь учителя %1 не является обычным файлом.").arg(shown(m_path)));
     if (info.size() > largestFile)
-        return Result::failure(u"Словарь учителя "_s + shown(m_path) + u" слишком велик (больше 4 МБ)."_s);
+        return Result::failure(tr("Словарь учителя %1 слишком велик (больше 4 МБ).").arg(shown(m_path)));
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(u"Не удалось прочитать словарь учителя "_s + shown(m_path) + u": "_s
-                               + file.errorString());
+        return Result::failure(
+            tr("Не удалось прочитать словарь учителя %1: %2").arg(shown(m_path), file.errorString()));
     bool readFailed = false;
     const QByteArray bytes = BoundedRead::upTo(file, largestFile, &readFailed);
     if (readFailed || file.error() != QFileDevice::NoError)
-        return Result::failure(u"Не удалось прочитать словарь учителя "_s + shown(m_path)
-                               + u" до конца (ошибка чтения на диске)."_s);
+        return Result::failure(
+            tr("Не удалось прочитать словарь учителя %1 до конца (ошибка чтения на диске).").arg(shown(m_path)));
     if (BoundedRead::isPastLimit(bytes, largestFile))
-        return Result::failure(u"Словарь учителя "_s + shown(m_path) + u" слишком велик (больше 4 МБ)."_s);
+        return Result::failure(tr("Словарь учителя %1 слишком велик (больше 4 МБ).").arg(shown(m_path)));
     QSet<QString> folded;
     for (const QString &line : QString::fromUtf8(bytes).split(u'\n')) {
         QString word = line.trimmed();

@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 // (atomically) when a word is added.
 class WordList
 {
+    Q_DECLARE_TR_FUNCTIONS(WordList)
+
 public:
     // words.txt in QStandardPaths::AppDataLocation.
     static QString defaultPath();

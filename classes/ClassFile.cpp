@@ -62,7 +62,7 @@ QString *detailField(StudentRecord &record, int column)
 
 QString linePrefix(int line)
 {
-    return u"line "_s + QString::number(line) + u": "_s;
+    return ClassFile::tr("line %1: ").arg(line);
 }
 
 // A cell's value as messages show it: in quotes, short, and with what
@@ -171,8 +171,10 @@ QString bytePosition(QByteArrayView bytes, qsizetype offset)
         }
     }
     const auto byte = static_cast<unsigned char>(bytes[offset]);
-    return u"line "_s + QString::number(line) + u", byte "_s + QString::number(offset - lineStart + 1) + u": 0x"_s
-        + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+    return ClassFile::tr("line %1, byte %2: 0x%3")
+        .arg(line)
+        .arg(offset - lineStart + 1)
+        .arg(QString::number(byte, 16).toUpper().rightJustified(2, u'0'));
 }
 
 // The header row as read with one delimiter, and where it puts each column.
@@ -187,7 +189,7 @@ struct HeaderLayout
     QString fieldName(qsizetype field) const
     {
         const QString name = field < record.fields.size() ? record.fields.at(field).trimmed() : QString();
-        return name.isEmpty() ? u"column "_s + QString::number(field + 1) : VisibleText::escaped(name);
+        return name.isEmpty() ? ClassFile::tr("column %1").arg(field + 1) : VisibleText::escaped(name);
     }
 };
 
@@ -223,17 +225,17 @@ Result checkHeader(const HeaderLayout &header, ClassFile::Columns required)
     const CsvRecord &record = header.record;
     const QString prefix = linePrefix(record.line);
     if (record.problem == CsvRecord::Problem::UnclosedQuote)
-        return Result::failure(prefix + u"the header has a quote that is never closed"_s);
+        return Result::failure(prefix + ClassFile::tr("the header has a quote that is never closed"));
     if (record.problem == CsvRecord::Problem::TextAfterQuote)
-        return Result::failure(prefix + u"the header has text after a closing quote"_s);
+        return Result::failure(prefix + ClassFile::tr("the header has text after a closing quote"));
     if (isBlank(record))
-        return Result::failure(u"the class file is empty: it has no header row"_s);
+        return Result::failure(ClassFile::tr("the class file is empty: it has no header row"));
     for (const QString &field : record.fields) {
         if (holdsNul(field))
-            return Result::failure(prefix + u"the header holds a NUL byte"_s);
+            return Result::failure(prefix + ClassFile::tr("the header holds a NUL byte"));
     }
     if (!header.namedTwice.isEmpty())
-        return Result::failure(prefix + u"the header names the column "_s + header.namedTwice + u" twice"_s);
+        return Result::failure(prefix + ClassFile::tr("the header names the column %1 twice").arg(header.namedTwice));
     QStringList missing;
     for (int column = 0; column < columnCount; ++column) {
         if (header.fieldOf[column] == noField && isRequired(column, required))
@@ -241,11 +243,12 @@ Result checkHeader(const HeaderLayout &header, ClassFile::Columns required)
     }
     if (missing.isEmpty())
         return Result::success();
-    QString message = prefix + (missing.size() == 1 ? u"the header lacks the column "_s
-                                                    : u"the header lacks the columns "_s)
-        + missing.join(u", "_s);
+    QString message = prefix
+        + (missing.size() == 1 ? ClassFile::tr("the header lacks the column %1")
+                               : ClassFile::tr("the header lacks the columns %1"))
+              .arg(missing.join(u", "_s));
     if (record.fields.size() == 1)
-        message += u" (columns are separated by ';' or ',')"_s;
+        message += ClassFile::tr(" (columns are separated by ';' or ',')");
     return Result::failure(message);
 }
 
@@ -269,7 +272,7 @@ QString missingFields(const HeaderLayout &header, qsizetype actual)
     const qsizetype more = expected - actual - names.size();
     if (more == 0)
         return names.join(u", "_s);
-    return names.join(u", "_s) + u" and "_s + QString::number(more) + u" more"_s;
+    return ClassFile::tr("%1 and %2 more").arg(names.join(u", "_s), QString::number(more));
 }
 
 // Whether structuralProblems() finds anything, without the messages.
@@ -293,28 +296,33 @@ QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &head
     const qsizetype actual = record.fields.size();
     switch (record.problem) {
     case CsvRecord::Problem::UnclosedQuote:
-        return { prefix + header.fieldName(record.problemField)
-                 + u": a quote opens here and is never closed"_s };
+        return {
+            prefix
+            + ClassFile::tr("%1: a quote opens here and is never closed").arg(header.fieldName(record.problemField))};
     case CsvRecord::Problem::TextAfterQuote:
         if (record.problemLine != record.line)
-            return { prefix + header.fieldName(record.problemField) + u": the quote opened here closes only on line "_s
-                     + QString::number(record.problemLine) + u", and text follows it"_s };
-        return { prefix + header.fieldName(record.problemField) + u": text follows the closing quote"_s };
+            return {prefix
+                    + ClassFile::tr("%1: the quote opened here closes only on line %2, and text follows it")
+                          .arg(header.fieldName(record.problemField), QString::number(record.problemLine))};
+        return {prefix
+                + ClassFile::tr("%1: text follows the closing quote").arg(header.fieldName(record.problemField))};
     case CsvRecord::Problem::None:
         break;
     }
     if (actual < expected) {
-        return {prefix + missingFields(header, actual) + u": missing; the row has "_s + QString::number(actual)
-                + u" fields, the header "_s + QString::number(expected)};
+        return {prefix
+                + ClassFile::tr("%1: missing; the row has %2 fields, the header %3")
+                      .arg(missingFields(header, actual), QString::number(actual), QString::number(expected))};
     }
     if (actual > expected)
-        return { prefix + u"too many fields: "_s + QString::number(actual) + u", the header has "_s
-                 + QString::number(expected) + u"; a text that holds '"_s + delimiter
-                 + u"' must be in double quotes"_s };
+        return {prefix
+                + ClassFile::tr("too many fields: %1, the header has %2; a text that holds '%3' must be in double "
+                                "quotes")
+                      .arg(QString::number(actual), QString::number(expected), QString(delimiter))};
     QStringList problems;
     for (qsizetype field = 0; field < actual; ++field) {
         if (holdsNul(record.fields.at(field)))
-            problems.append(prefix + header.fieldName(field) + u": holds a NUL byte"_s);
+            problems.append(prefix + ClassFile::tr("%1: holds a NUL byte").arg(header.fieldName(field)));
     }
     return problems;
 }
@@ -356,8 +364,7 @@ ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
     const bool utf16 = bytes.size() >= 4
         && ((bytes.startsWith("\xFF\xFE") && bytes.at(3) == 0) || (bytes.startsWith("\xFE\xFF") && bytes.at(2) == 0));
     if (utf16) {
-        file.m_status = Result::failure(
-            u"the class file is in UTF-16; save it as CSV in UTF-8 or Windows-1251"_s);
+        file.m_status = Result::failure(tr("the class file is in UTF-16; save it as CSV in UTF-8 or Windows-1251"));
         return file;
     }
     // Decoded once: the text is read from what tells that it is UTF-8.
@@ -371,12 +378,12 @@ ClassFile ClassFile::parse(const QByteArray &bytes, Columns required)
             utf8Text = QString::fromUtf8(body);
         file.parseText(utf8Text, required);
     } else if (bytes.startsWith(utf8Bom)) {
-        file.m_status = Result::failure(
-            u"the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"_s);
+        file.m_status =
+            Result::failure(tr("the class file starts with a UTF-8 byte-order mark but is not valid UTF-8"));
     } else if (const Utf8Scan scan = scanUtf8(bytes); isMostlyUtf8(scan)) {
-        file.m_status = Result::failure(bytePosition(bytes, scan.firstInvalid)
-                                        + u" is not UTF-8, though the rest of the class file is; save the file as "
-                                          u"UTF-8 again, or type that character anew"_s);
+        file.m_status = Result::failure(tr("%1 is not UTF-8, though the rest of the class file is; save the file as "
+                                           "UTF-8 again, or type that character anew")
+                                            .arg(bytePosition(bytes, scan.firstInvalid)));
     } else {
         // What spreadsheet programs on Russian Windows save.
         file.m_encoding = Encoding::Windows1251;
@@ -390,7 +397,7 @@ ClassFile ClassFile::read(const QString &path, Columns required)
     const QString shownPath = QDir::toNativeSeparators(path);
     if (QFileInfo(path).isDir()) {
         ClassFile file;
-        file.m_status = Result::failure(u"cannot read the class file "_s + shownPath + u": it is a folder"_s);
+        file.m_status = Result::failure(tr("cannot read the class file %1: it is a folder").arg(shownPath));
         return file;
     }
     QFile input(path);
@@ -399,14 +406,13 @@ ClassFile ClassFile::read(const QString &path, Columns required)
         bytes = BoundedRead::upTo(input, largestFile);
     if (input.error() != QFileDevice::NoError) {
         ClassFile file;
-        file.m_status = Result::failure(u"cannot read the class file "_s + shownPath + u": "_s
-                                        + input.errorString());
+        file.m_status = Result::failure(tr("cannot read the class file %1: %2").arg(shownPath, input.errorString()));
         return file;
     }
     if (BoundedRead::isPastLimit(bytes, largestFile)) {
         ClassFile file;
-        file.m_status = Result::failure(u"cannot read the class file "_s + shownPath
-                                        + u": it is larger than 64 MB, far more than any class needs"_s);
+        file.m_status = Result::failure(
+            tr("cannot read the class file %1: it is larger than 64 MB, far more than any class needs").arg(shownPath));
         return file;
     }
     return parse(bytes, required);
@@ -465,9 +471,9 @@ void ClassFile::parseText(const QString &text, Columns required)
         else if (sexWord == u"муж"_s || sexWord == u"м"_s)
             pupil.record.sex = StudentRecord::Sex::Boy;
         else if (sex.isEmpty())
-            problems.append(prefix() + u"Sex: empty; it must be муж or жен"_s);
+            problems.append(prefix() + tr("Sex: empty; it must be муж or жен"));
         else
-            problems.append(prefix() + u"Sex: "_s + shown(sex) + u" is not муж or жен"_s);
+            problems.append(prefix() + tr("Sex: %1 is not муж or жен").arg(shown(sex)));
 
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
             const int column = detailColumnCount + question - 1;
@@ -480,8 +486,10 @@ void ClassFile::parseText(const QString &text, Columns required)
             if (answer.isEmpty() || isOption)
                 pupil.answers[question - 1] = isOption ? digit : 0;
             else
-                problems.append(prefix() + columnNames().at(column) + u": "_s + shown(answer.toString())
-                                + u" is not an option 1–"_s + QString::number(ClassFile::offeredOptions(question)));
+                problems.append(prefix()
+                                + tr("%1: %2 is not an option 1–%3")
+                                      .arg(columnNames().at(column), shown(answer.toString()),
+                                           QString::number(ClassFile::offeredOptions(question))));
         }
 
         if (problems.isEmpty())

@@ -5,6 +5,7 @@
 #include "common/Result.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,8 @@
 // lacks a column rejects the whole file.
 class ClassFile
 {
+    Q_DECLARE_TR_FUNCTIONS(ClassFile)
+
 public:
     enum class Encoding { Utf8, Windows1251 };
     // Which columns the header must name: every detail and answer column

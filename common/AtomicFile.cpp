@@ -345,10 +345,11 @@ QString AtomicFile::nonRegularKind(const QString &path, bool followLinks)
 #else
     const QFileInfo info(path);
     if (!followLinks && info.isSymLink())
-        return u"символическая ссылка"_s;
+        return QCoreApplication::translate("FileErrorText", "символическая ссылка");
     if (!info.exists() || info.isFile())
         return QString();
-    return info.isDir() ? u"папка"_s : u"устройство"_s;
+    return info.isDir() ? QCoreApplication::translate("FileErrorText", "папка")
+                        : QCoreApplication::translate("FileErrorText", "устройство");
 #endif
 }
 

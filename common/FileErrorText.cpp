@@ -26,23 +26,23 @@ QString FileErrorText::reason(int systemError)
     switch (systemError) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return u"на диске нет места"_s;
+        return tr("на диске нет места");
     case ERROR_ACCESS_DENIED:
-        return u"нет прав на запись"_s;
+        return tr("нет прав на запись");
     case ERROR_WRITE_PROTECT:
-        return u"диск защищён от записи"_s;
+        return tr("диск защищён от записи");
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-        return u"нет такой папки"_s;
+        return tr("нет такой папки");
     case ERROR_FILENAME_EXCED_RANGE:
-        return u"слишком длинное имя файла"_s;
+        return tr("слишком длинное имя файла");
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return u"файл занят другой программой"_s;
+        return tr("файл занят другой программой");
     case ERROR_NOT_READY:
     case ERROR_DEV_NOT_EXIST:
-        return u"диск недоступен (флешка вынута?)"_s;
+        return tr("диск недоступен (флешка вынута?)");
     default:
         break;
     }
@@ -53,32 +53,32 @@ QString FileErrorText::reason(int systemError)
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return u"на диске нет места"_s;
+        return tr("на диске нет места");
     case EFBIG:
-        return u"файл больше, чем разрешено записывать"_s;
+        return tr("файл больше, чем разрешено записывать");
     case EACCES:
     case EPERM:
-        return u"нет прав на запись"_s;
+        return tr("нет прав на запись");
     case EROFS:
-        return u"диск доступен только для чтения"_s;
+        return tr("диск доступен только для чтения");
     case ENOENT:
-        return u"нет такой папки"_s;
+        return tr("нет такой папки");
     case ENOTDIR:
-        return u"часть пути — не папка"_s;
+        return tr("часть пути — не папка");
     case ENAMETOOLONG:
-        return u"слишком длинное имя файла"_s;
+        return tr("слишком длинное имя файла");
     case EISDIR:
-        return notARegularFile(u"папка"_s);
+        return notARegularFile(tr("папка"));
     case ELOOP:
-        return u"символические ссылки указывают друг на друга по кругу"_s;
+        return tr("символические ссылки указывают друг на друга по кругу");
     case EIO:
-        return u"ошибка чтения или записи на диске (диск неисправен или отключён?)"_s;
+        return tr("ошибка чтения или записи на диске (диск неисправен или отключён?)");
     case ENXIO:
     case ENODEV:
-        return u"устройство недоступно (флешка вынута?)"_s;
+        return tr("устройство недоступно (флешка вынута?)");
     case EBUSY:
     case ETXTBSY:
-        return u"файл занят другой программой"_s;
+        return tr("файл занят другой программой");
     default:
         break;
     }
@@ -88,18 +88,20 @@ QString FileErrorText::reason(int systemError)
 
 QString FileErrorText::notARegularFile(const QString &kind)
 {
-    return u"это не обычный файл, а "_s + kind;
+    return tr("это не обычный файл, а %1").arg(kind);
 }
 
 QString FileErrorText::ownerNotKept(int systemError)
 {
-    const QString why = systemError == EPERM || systemError == EACCES ? u"нет прав"_s : reason(systemError);
-    return u"новый файл не удалось передать владельцу прежнего, поэтому прежний файл оставлен как был. Причина: "_s
-        + why;
+    const QString why = systemError == EPERM || systemError == EACCES ? tr("нет прав") : reason(systemError);
+    return tr("новый файл не удалось передать владельцу прежнего, поэтому прежний файл оставлен как был. "
+              "Причина: %1")
+        .arg(why);
 }
 
 QString FileErrorText::notConfirmedDurable(int systemError)
 {
-    return u"система не подтвердила, что запись сохранена на диске: "_s + reason(systemError)
-        + u". Не выключайте компьютер и не вынимайте флешку: сохраните ещё раз, лучше и в другое место"_s;
+    return tr("система не подтвердила, что запись сохранена на диске: %1. Не выключайте компьютер и не "
+              "вынимайте флешку: сохраните ещё раз, лучше и в другое место")
+        .arg(reason(systemError));
 }

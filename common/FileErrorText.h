@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The reason a file could not be written, in Russian, for every writer of the
 // program and the batch tool: the system's error code is turned into words a
 // teacher understands. Codes without a Russian text keep the system's own.
+// The batch tool translates them into English for an English user.
 class FileErrorText
 {
+    Q_DECLARE_TR_FUNCTIONS(FileErrorText)
+
 public:
     // The error code of the system call that failed last on this thread
     // (errno, or GetLastError() on Windows). Read it right after the call.

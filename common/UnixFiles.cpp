@@ -4,6 +4,8 @@
 
 #ifdef Q_OS_UNIX
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,14 +63,14 @@ QString UnixFiles::kindOf(mode_t mode)
     if (S_ISREG(mode))
         return QString();
     if (S_ISDIR(mode))
-        return u"папка"_s;
+        return QCoreApplication::translate("FileErrorText", "папка");
     if (S_ISLNK(mode))
-        return u"символическая ссылка"_s;
+        return QCoreApplication::translate("FileErrorText", "символическая ссылка");
     if (S_ISFIFO(mode))
-        return u"именованный канал"_s;
+        return QCoreApplication::translate("FileErrorText", "именованный канал");
     if (S_ISSOCK(mode))
-        return u"сокет"_s;
-    return u"устройство"_s;
+        return QCoreApplication::translate("FileErrorText", "сокет");
+    return QCoreApplication::translate("FileErrorText", "устройство");
 }
 
 bool UnixFiles::syncIsUnsupported(int error)

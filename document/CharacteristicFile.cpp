@@ -61,7 +61,7 @@ QString CharacteristicFile::describeCharacters(const QString &characters, int sh
     }
     QString text = described.join(u", "_s);
     if (codePoints.size() > described.size())
-        text += u" и ещё "_s + QString::number(codePoints.size() - described.size());
+        text += tr(" и ещё %1").arg(codePoints.size() - described.size());
     return text;
 }
 
@@ -88,14 +88,13 @@ QByteArray CharacteristicFile::encode(const QString &text, Encoding encoding)
 
 QString CharacteristicFile::saveFailureText(const QString &path, const QString &reason)
 {
-    return u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u'\n' + reason;
+    return tr("Не удалось создать файл %1\n%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 Result CharacteristicFile::save(const QString &path, Encoding encoding) const
 {
     if (encoding == Encoding::Windows1251 && !m_unstorable.isEmpty())
-        return Result::failure(saveFailureText(
-            path, u"в кодировке Windows-1251 нет знаков "_s + m_unstorable));
+        return Result::failure(saveFailureText(path, tr("в кодировке Windows-1251 нет знаков %1").arg(m_unstorable)));
     const Result written = AtomicFile::write(path, bytes(encoding), { .writeDevicesInPlace = true });
     if (!written)
         return Result::failure(saveFailureText(path, written.errorText()));

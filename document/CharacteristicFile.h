@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // The saved characteristic: the memo's text with CR LF line ends, in
@@ -11,6 +12,8 @@
 // converts the line ends, encodes and finds what the code page cannot hold.
 class CharacteristicFile
 {
+    Q_DECLARE_TR_FUNCTIONS(CharacteristicFile)
+
 public:
     enum class Encoding { Windows1251, Utf8WithBom };
 

@@ -1,11 +1,14 @@
 #include "gui/ProgramWindows.h"
 
 #include "gui/ClassPanel.h"
+#include "gui/HelpWindow.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/DataWindow.h"
 #include "gui/QuestionnaireWindow.h"
 
+#include <QKeySequence>
 #include <QLocale>
+#include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +33,7 @@ ProgramWindows::ProgramWindows()
 {
     connect(m_dataWindow.get(), &DataWindow::questionnaireRequested, this, &ProgramWindows::showQuestionnaire);
     connect(m_dataWindow.get(), &DataWindow::closed, this, &ProgramWindows::ended);
+    offerHelp(*m_dataWindow);
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -74,9 +78,23 @@ DraftKeeper &ProgramWindows::drafts()
     return m_drafts;
 }
 
+HelpWindow &ProgramWindows::help()
+{
+    if (!m_help)
+        m_help = std::make_unique<HelpWindow>();
+    return *m_help;
+}
+
+void ProgramWindows::offerHelp(QWidget &window)
+{
+    auto *shortcut = new QShortcut(QKeySequence::HelpContents, &window);
+    connect(shortcut, &QShortcut::activated, this, [this] { help().showGuide(); });
+}
+
 QuestionnaireWindow &ProgramWindows::makeQuestionnaireWindow(const StudentRecord &record)
 {
     m_questionnaireWindow = std::make_unique<QuestionnaireWindow>(record);
+    offerHelp(*m_questionnaireWindow);
     connect(m_questionnaireWindow.get(), &QuestionnaireWindow::finished, this, &ProgramWindows::questionnaireFinished);
     return *m_questionnaireWindow;
 }

@@ -9,7 +9,9 @@
 
 class ClassPanel;
 class DataWindow;
+class HelpWindow;
 class QuestionnaireWindow;
+class QWidget;
 
 // The program's two windows, wired together: the data window's forward press
 // shows the questionnaire window, and the questionnaire's end closes the data
@@ -36,6 +38,8 @@ public:
     bool hasQuestionnaireWindow() const;
     ClassPanel &classPanel();
     DraftKeeper &drafts();
+    // The guide, which F1 opens from either window; made when first asked for.
+    HelpWindow &help();
 
 signals:
     // The data window has closed: the program is over.
@@ -46,6 +50,8 @@ private:
     void questionnaireFinished();
     bool resume(const DraftStore::Found &found);
     QuestionnaireWindow &makeQuestionnaireWindow(const StudentRecord &record);
+    // F1 in window opens the guide.
+    void offerHelp(QWidget &window);
 
     std::unique_ptr<DataWindow> m_dataWindow;
     ClassPanel *m_classPanel = nullptr;
@@ -54,4 +60,5 @@ private:
     qsizetype m_pupil = -1;
     // Declared after the data window, whose record it reads: destroyed first.
     std::unique_ptr<QuestionnaireWindow> m_questionnaireWindow;
+    std::unique_ptr<HelpWindow> m_help;
 };

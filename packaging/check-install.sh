@@ -64,6 +64,24 @@ else
     fail "no metainfo at share/metainfo"
 fi
 
+# The guide the help window (F1) shows, with every picture it names, outside
+# share/doc, which a system may compress or leave out.
+help=$stage/share/stelmar/help
+for page in README.md questions.md; do
+    [ -f "$help/guide/$page" ] || fail "no share/stelmar/help/guide/$page for the help window"
+done
+if [ -f "$help/guide/README.md" ]; then
+    for picture in $(grep -o '](\.\./screenshots/[^)]*)' "$help/guide/README.md" | sed 's/^](\.\.\///; s/)$//' | sort -u); do
+        [ -f "$help/$picture" ] || fail "the guide shows $picture, which is not installed beside it"
+    done
+fi
+
+for program in "${programs[@]}"; do
+    if [ "$program" = stelmar-batch ] && [ -x "$stage/bin/$program" ]; then
+        "$stage/bin/$program" --version | grep -q '^stelmar-batch [0-9]' || fail "stelmar-batch --version says no version"
+    fi
+done
+
 # The entry, the metainfo and the icons as a software centre reads them together.
 if command -v appstreamcli >/dev/null && ! appstreamcli validate-tree --no-net "$stage" >"$stage.appstream.log" 2>&1; then
     fail "appstreamcli rejects the installed tree: $(cat "$stage.appstream.log")"

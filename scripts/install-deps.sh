@@ -34,7 +34,7 @@ for purpose in "${purposes[@]}"; do
         packages+=(
             cmake ninja-build g++ pkg-config
             qt6-base-dev qt6-base-dev-tools libgl-dev
-            fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+            fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n qt6-l10n-tools
             libnuspell-dev hunspell-ru fonts-liberation2 zlib1g-dev
         )
         ;;

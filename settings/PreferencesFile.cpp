@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -129,12 +131,30 @@ QString unstored(const QString &value)
     return decoder.decode(QByteArray::fromPercentEncoding(value.toLatin1()));
 }
 
+// The value under key in path's section, if the file holds one.
+std::optional<QString> storedValue(const QString &path, const QString &section, const QString &key)
+{
+    // A FIFO or a device in its place would hold the window up, or never end.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
+    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
+        return std::nullopt;
+    const Encoding encoding = IniSyntax::detect(bytes);
+    const SectionLines found = findSection(bytes, splitLines(bytes, encoding), encoding, section, key);
+    if (found.key < 0)
+        return std::nullopt;
+    return unstored(found.value);
+}
 } // namespace
 
-PreferencesFile::PreferencesFile(const QString &section, const QString &path)
+PreferencesFile::PreferencesFile(const QString &section, const QString &path, const QStringList &systemFiles)
     : m_section(section)
     , m_path(path)
+    , m_systemPaths(systemFiles)
 {
+    m_systemPaths.removeAll(path);
 }
 
 QString PreferencesFile::section() const
@@ -149,16 +169,11 @@ QString PreferencesFile::path() const
 
 QString PreferencesFile::value(const QString &key, const QString &fallback) const
 {
-    // A FIFO or a device in its place would hold the window up, or never end.
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
-        return fallback;
-    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
-    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
-        return fallback;
-    const Encoding encoding = IniSyntax::detect(bytes);
-    const SectionLines found = findSection(bytes, splitLines(bytes, encoding), encoding, m_section, key);
-    return found.key < 0 ? fallback : unstored(found.value);
+    for (const QString &path : QStringList{m_path} + m_systemPaths) {
+        if (const std::optional<QString> stored = storedValue(path, m_section, key))
+            return *stored;
+    }
+    return fallback;
 }
 
 Result PreferencesFile::setValue(const QString &key, const QString &value) const

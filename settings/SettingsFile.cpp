@@ -198,9 +198,23 @@ const QStringList &SettingsFile::keys()
     return keys;
 }
 
-SettingsFile::SettingsFile(const QString &path)
-    : m_path(path)
+QStringList SettingsFile::systemPaths()
 {
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QStringList paths;
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation)) {
+        if (QDir::cleanPath(folder) != QDir::cleanPath(own))
+            paths.append(folder + u"/conf.ini"_s);
+    }
+    return paths;
+}
+
+SettingsFile::SettingsFile(const QString &path, const QStringList &systemFiles)
+    : m_path(path)
+    , m_systemPaths(systemFiles)
+{
+    // The user's own file is no default for itself.
+    m_systemPaths.removeAll(path);
 }
 
 QString SettingsFile::path() const
@@ -208,17 +222,37 @@ QString SettingsFile::path() const
     return m_path;
 }
 
+QHash<QString, QString> SettingsFile::readSection(const QString &name, const QStringList &keys) const
+{
+    QHash<QString, QString> values = findSection(IniSyntax::decode(readBytes(m_path)), SectionKeys{name, keys}).values;
+    addSystemDefaults(values, name, keys);
+    return values;
+}
+
+void SettingsFile::addSystemDefaults(QHash<QString, QString> &values, const QString &name,
+                                     const QStringList &keys) const
+{
+    for (const QString &systemPath : m_systemPaths) {
+        const QHash<QString, QString> defaults =
+            findSection(IniSyntax::decode(readBytes(systemPath)), SectionKeys{name, keys}).values;
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+            if (!values.contains(it.key()))
+                values.insert(it.key(), it.value());
+        }
+    }
+}
+
 QHash<QString, QString> SettingsFile::read() const
 {
-    return findSection(IniSyntax::decode(readBytes()), dataWindow()).values;
+    return readSection(dataWindow().name, dataWindow().keys);
 }
 
 QHash<QString, QString> SettingsFile::readOptions() const
 {
-    return findSection(IniSyntax::decode(readBytes()), options()).values;
+    return readSection(options().name, options().keys);
 }
 
-Result SettingsFile::read(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const
+Result SettingsFile::readOwnFile(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const
 {
     values.clear();
     optionValues.clear();
@@ -247,12 +281,22 @@ Result SettingsFile::read(QHash<QString, QString> &values, QHash<QString, QStrin
     return Result::success();
 }
 
-QByteArray SettingsFile::readBytes() const
+Result SettingsFile::read(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const
+{
+    const Result own = readOwnFile(values, optionValues);
+    if (own) {
+        addSystemDefaults(values, dataWindow().name, dataWindow().keys);
+        addSystemDefaults(optionValues, options().name, options().keys);
+    }
+    return own;
+}
+
+QByteArray SettingsFile::readBytes(const QString &path)
 {
     // Only a regular file is read: a FIFO in its place would hold the
     // window up until something wrote to it, a device might never end.
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
     return BoundedRead::isPastLimit(bytes, IniSyntax::largestFile) ? QByteArray() : bytes;

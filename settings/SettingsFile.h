@@ -13,21 +13,30 @@
 // as the Windows program wrote it. It reads such files with the Windows
 // private-profile reader's rules and rewrites only the nine keys' lines,
 // keeping every other section, key and comment.
+//
+// A school's administrator may preset the values for every user in the
+// system's configuration folders ($XDG_CONFIG_DIRS/stelmar/conf.ini, such as
+// /etc/xdg/stelmar/conf.ini): a key the user's own file lacks is read from
+// there. Only the user's file is ever written.
 class SettingsFile
 {
 public:
     // conf.ini in the user's own configuration folder.
     static QString defaultPath();
+    // conf.ini in each of the system's configuration folders, the first
+    // the one that counts most; never the user's own.
+    static QStringList systemPaths();
     // Edit1Text, Edit2Text, Edit3Text, Edit5Text ... Edit10Text: the keys in
     // the order they are read and written.
     static const QStringList &keys();
 
-    explicit SettingsFile(const QString &path = defaultPath());
+    explicit SettingsFile(const QString &path = defaultPath(), const QStringList &systemFiles = systemPaths());
 
     QString path() const;
 
     // The values stored in section FORM1 for those of the nine keys that are
-    // present. A missing or unreadable file gives an empty map.
+    // present, in the user's file or else in a system file. Missing or
+    // unreadable files give an empty map.
     QHash<QString, QString> read() const;
 
     // The program's own options, in a section of their own so that the
@@ -41,7 +50,8 @@ public:
     // them; a file that is there but cannot be read whole (not a regular
     // file, no right to read it, a read error, past 1 MB) gives none and
     // fails with the path and the reason, in Russian, for the window to
-    // say why its fields are empty.
+    // say why its fields are empty. What the user's file lacks comes from
+    // the system files, as with read().
     Result read(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const;
 
     // Stores the values of the nine keys (a key without a value gets the empty
@@ -55,7 +65,15 @@ public:
 private:
     // The file's bytes, or none when it is missing, unreadable or not a
     // regular file.
-    QByteArray readBytes() const;
+    static QByteArray readBytes(const QString &path);
+    // The section's values in the user's file, and those it lacks from the
+    // system files.
+    QHash<QString, QString> readSection(const QString &name, const QStringList &keys) const;
+    // Adds what values lack of the section from the system files.
+    void addSystemDefaults(QHash<QString, QString> &values, const QString &name, const QStringList &keys) const;
+    // read(values, optionValues) from the user's file alone.
+    Result readOwnFile(QHash<QString, QString> &values, QHash<QString, QString> &optionValues) const;
 
     QString m_path;
+    QStringList m_systemPaths;
 };

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -32,8 +33,17 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QStringList &arguments,
-                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+// The environment of a user who reads English, or Russian.
+QProcessEnvironment inLocale(const QString &locale,
+                             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    for (const QString &variable : {u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LANG"_s})
+        environment.remove(variable);
+    environment.insert(u"LC_ALL"_s, locale);
+    return environment;
+}
+
+ToolRun runTool(const QStringList &arguments, const QProcessEnvironment &environment = inLocale(u"C"_s))
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -52,6 +62,23 @@ ToolRun runTool(const QStringList &arguments,
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Lines on the standard error, each after the program's name.
+QString errors(const QString &lines)
+{
+    QStringList prefixed = lines.split(u'\n');
+    for (QString &line : prefixed) {
+        if (!line.isEmpty())
+            line.prepend(u"stelmar-batch: "_s);
+    }
+    return prefixed.join(u'\n');
+}
+
+// A reason of the core, which the tool gives in English to an English user.
+QString inEnglish(const QString &russianReason)
+{
+    return QCoreApplication::translate("FileErrorText", russianReason.toUtf8().constData());
 }
 
 CharacteristicComposer::Answers answers(const QString &cells)
@@ -221,6 +248,7 @@ class TestBatchTool : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void writesWhatTheProgramSaves_data();
     void writesWhatTheProgramSaves();
     void aSecondRunReplacesTheFirst();
@@ -243,9 +271,13 @@ private slots:
     void refusesWithoutWritingAnything_data();
     void refusesWithoutWritingAnything();
     void aFolderThatTakesNoNewFileIsRefused();
-    void wrongArgumentsGetTheUsage_data();
-    void wrongArgumentsGetTheUsage();
-    void helpIsNoError();
+    void misuseIsNamedInOneLine_data();
+    void misuseIsNamedInOneLine();
+    void helpAndVersionAreNoError_data();
+    void helpAndVersionAreNoError();
+    void optionsAfterTheOperandsAreTaken();
+    void messagesSpeakTheUsersLanguage_data();
+    void messagesSpeakTheUsersLanguage();
     void placesAreListedAfterWritingAndCounted();
     void eachFormatWritesTheClassWithoutADisplay_data();
     void eachFormatWritesTheClassWithoutADisplay();
@@ -253,6 +285,14 @@ private slots:
     void theClassPdfHoldsEveryPupilFromANewPage();
     void withoutItsDocumentsProgramNoPrintedFormatIsWritten();
 };
+
+void TestBatchTool::initTestCase()
+{
+    // The core's reasons as the tool gives them to an English user.
+    auto *english = new QTranslator(this);
+    QVERIFY(english->load(u":/translations/stelmar_en.qm"_s));
+    QCoreApplication::installTranslator(english);
+}
 
 void TestBatchTool::writesWhatTheProgramSaves_data()
 {
@@ -341,7 +381,7 @@ void TestBatchTool::badRowsAreSkipped()
 
     const ToolRun run = runTool({ classPath, outDir });
 
-    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(errors(message)), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(2, 1, outDir));
@@ -367,10 +407,11 @@ void TestBatchTool::equalNamesGetASuffix()
 
     const ToolRun run = runTool({ classPath, outDir });
 
-    QCOMPARE(run.err, u"line 3: Иванова_Анна_Сергеевна.doc is already taken by line 2; "
-                      u"written as Иванова_Анна_Сергеевна (2).doc\n"
-                      u"line 4: ИВАНОВА_АННА_СЕРГЕЕВНА.doc is already taken by line 2; "
-                      u"written as ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc\n"_s);
+    QCOMPARE(run.err,
+             errors(u"line 3: Иванова_Анна_Сергеевна.doc is already taken by line 2; "
+                    u"written as Иванова_Анна_Сергеевна (2).doc\n"
+                    u"line 4: ИВАНОВА_АННА_СЕРГЕЕВНА.doc is already taken by line 2; "
+                    u"written as ИВАНОВА_АННА_СЕРГЕЕВНА (3).doc\n"_s));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, summary(3, 0, outDir));
     QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), first.expectedFile());
@@ -511,10 +552,9 @@ void TestBatchTool::aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse()
     alive.kill();
     alive.waitForFinished();
     QCOMPARE(next.exitCode, 0);
-    QCOMPARE(next.err,
-             u"removed "_s + QString::number(killed.size())
-                 + u" temporary files left by a run that was "
-                   u"killed\n"_s);
+    QCOMPARE(
+        next.err,
+        errors(u"removed "_s + QString::number(killed.size()) + u" temporary files left by a run that was killed\n"_s));
     QStringList stayed{aliveTemporary, link};
     stayed.sort();
     QCOMPARE(runTemporaries(run.outDir), stayed);
@@ -542,10 +582,10 @@ void TestBatchTool::thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand()
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1001);
     QCOMPARE(lines.at(999),
-             u"line 1001: School: the quote opened here closes only on line 1002, and text follows it"_s);
-    QCOMPARE(
-        lines.last(),
-        u"line 1002: this row and 499 more rows below it have errors too, not listed; mend the rows above first"_s);
+             errors(u"line 1001: School: the quote opened here closes only on line 1002, and text follows it"_s));
+    QCOMPARE(lines.last(),
+             errors(u"line 1002: this row and 499 more rows below it have errors too, not listed; "
+                    u"mend the rows above first"_s));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(1, 1500, outDir));
 }
@@ -610,7 +650,7 @@ void TestBatchTool::aLargeClassIsWrittenInTheOrderOfItsRows()
                 continue;
             const StudentRecord &r = sample.at(index).record;
             const QString name = r.Surname + u'_' + r.FirstName + u'_' + r.Patronymic;
-            expectedErr += u"line "_s + QString::number(rows.size() + 1) + u": "_s + name
+            expectedErr += u"stelmar-batch: line "_s + QString::number(rows.size() + 1) + u": "_s + name
                 + u".doc is already taken by line "_s + QString::number(index + 2) + u"; written as "_s + name + u" ("_s
                 + QString::number(round + 1) + u").doc\n"_s;
         }
@@ -650,8 +690,9 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
 
     const ToolRun run = runTool({ classPath, outDir });
 
-    QCOMPARE(run.err, u"line 2: Windows-1251 cannot hold Å; Lindqvist_Åsa_.doc is written in UTF-8 "
-                      u"with a byte-order mark\n"_s);
+    QCOMPARE(run.err,
+             errors(u"line 2: Windows-1251 cannot hold Å; Lindqvist_Åsa_.doc is written in UTF-8 "
+                    u"with a byte-order mark\n"_s));
     QCOMPARE(run.exitCode, 0);
     const QByteArray written = TestFiles::readAll(outDir + u"/Lindqvist_Åsa_.doc"_s);
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
@@ -663,11 +704,11 @@ void TestBatchTool::plantedEntriesAreNeverOpened_data()
 {
     QTest::addColumn<Planted>("planted");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a link to a file outside the folder") << Planted::LinkToAFileOutside << u"символическая ссылка"_s;
-    QTest::newRow("a link to where a new file would be made") << Planted::DanglingLink << u"символическая ссылка"_s;
-    QTest::newRow("a named pipe, which would wait for a reader") << Planted::NamedPipe << u"именованный канал"_s;
-    QTest::newRow("a device") << Planted::Device << u"устройство"_s;
-    QTest::newRow("a socket") << Planted::Socket << u"сокет"_s;
+    QTest::newRow("a link to a file outside the folder") << Planted::LinkToAFileOutside << u"a symbolic link"_s;
+    QTest::newRow("a link to where a new file would be made") << Planted::DanglingLink << u"a symbolic link"_s;
+    QTest::newRow("a named pipe, which would wait for a reader") << Planted::NamedPipe << u"a named pipe"_s;
+    QTest::newRow("a device") << Planted::Device << u"a device"_s;
+    QTest::newRow("a socket") << Planted::Socket << u"a socket"_s;
 }
 
 void TestBatchTool::plantedEntriesAreNeverOpened()
@@ -706,8 +747,9 @@ void TestBatchTool::plantedEntriesAreNeverOpened()
 
     const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir });
 
-    QCOMPARE(run.err, u"line 2: Не удалось создать файл "_s + QDir::toNativeSeparators(entry)
-                          + u"; это не обычный файл, а "_s + kind + u'\n');
+    QCOMPARE(run.err,
+             errors(u"line 2: Could not create the file "_s + QDir::toNativeSeparators(entry)
+                    + u"; it is not a regular file but "_s + kind + u'\n'));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(3, 1, outDir));
     // The entry and everything outside are as they were; the others are written.
@@ -763,10 +805,11 @@ void TestBatchTool::failedWritesAreErrors()
     QStringList expected;
     for (int line = 2; line <= 5; ++line) {
         const Pupil &each = pupils.at(line - 2);
-        expected.append(u"line "_s + QString::number(line) + u": Не удалось создать файл "_s
-                        + QDir::toNativeSeparators(writeFault.filePath(each.record.Surname + u'_' + each.record.FirstName
-                                                                     + u'_' + each.record.Patronymic + u".doc"_s))
-                        + u"; "_s + writeFault.expectedReason() + u'\n');
+        expected.append(
+            u"stelmar-batch: line "_s + QString::number(line) + u": Could not create the file "_s
+            + QDir::toNativeSeparators(writeFault.filePath(each.record.Surname + u'_' + each.record.FirstName + u'_'
+                                                           + each.record.Patronymic + u".doc"_s))
+            + u"; "_s + inEnglish(writeFault.expectedReason()) + u'\n');
     }
     QCOMPARE(run.err, expected.join(QString()));
     QCOMPARE(run.exitCode, 2);
@@ -795,7 +838,8 @@ void TestBatchTool::refusesWithoutWritingAnything_data()
     QTest::newRow("an OUTDIR that is a file")
         << good << u"out"_s << u"out"_s << u"cannot write into %1/out: it is not a folder\n"_s;
     QTest::newRow("an OUTDIR that cannot be made, below a file")
-        << good << u"blocker"_s << u"blocker/out"_s << u"cannot create the folder %1/blocker/out\n"_s;
+        << good << u"blocker"_s << u"blocker/out"_s
+        << u"cannot create the folder %1/blocker/out: a part of the path is not a folder\n"_s;
 }
 
 void TestBatchTool::refusesWithoutWritingAnything()
@@ -815,7 +859,7 @@ void TestBatchTool::refusesWithoutWritingAnything()
 
     const ToolRun run = runTool({ classPath, folder.filePath(outDir) });
 
-    const QString expected = error.arg(QDir::toNativeSeparators(folder.path()));
+    const QString expected = errors(error.arg(QDir::toNativeSeparators(folder.path())));
     QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 2);
@@ -837,47 +881,189 @@ void TestBatchTool::aFolderThatTakesNoNewFileIsRefused()
     const ToolRun run = runTool({ classPath, outDir });
     TestFiles::allowNewEntries(outDir);
 
-    QCOMPARE(run.err, u"cannot write into the folder "_s + QDir::toNativeSeparators(outDir) + u": нет прав на запись\n"_s);
+    QCOMPARE(
+        run.err,
+        errors(u"cannot write into the folder "_s + QDir::toNativeSeparators(outDir) + u": permission denied\n"_s));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(filesIn(outDir), QStringList());
 }
 
-void TestBatchTool::wrongArgumentsGetTheUsage_data()
+void TestBatchTool::misuseIsNamedInOneLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no arguments") << QStringList();
-    QTest::newRow("only the class file") << QStringList { u"class.csv"_s };
-    QTest::newRow("one argument too many") << QStringList { u"class.csv"_s, u"out"_s, u"more"_s };
-    QTest::newRow("an empty OUTDIR") << QStringList { u"class.csv"_s, QString() };
-    QTest::newRow("an unknown option") << QStringList { u"--force"_s, u"class.csv"_s, u"out"_s };
-    QTest::newRow("--finished with only the class file") << QStringList { u"--finished"_s, u"class.csv"_s };
-    QTest::newRow("--finished after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--finished"_s };
-    QTest::newRow("the places listed, but no OUTDIR") << QStringList { u"--places"_s, u"class.csv"_s };
-    QTest::newRow("an unknown format") << QStringList { u"--format"_s, u"doc"_s, u"class.csv"_s, u"out"_s };
-    QTest::newRow("a format without its name") << QStringList { u"--format"_s };
-    QTest::newRow("a format after the paths") << QStringList { u"class.csv"_s, u"out"_s, u"--format=pdf"_s };
-    QTest::newRow("two formats") << QStringList { u"--format=pdf"_s, u"--format=odt"_s, u"class.csv"_s, u"out"_s };
+    QTest::addColumn<QString>("misuse");
+    const QString classFile = u"class.csv"_s;
+    QTest::newRow("no arguments") << QStringList() << u"the class file and the output folder are missing"_s;
+    QTest::newRow("only the class file") << QStringList{classFile}
+                                         << u"the output folder is missing after 'class.csv'"_s;
+    QTest::newRow("one operand too many")
+        << QStringList{classFile, u"out"_s, u"more"_s} << u"one operand too many: 'more'"_s;
+    QTest::newRow("an empty OUTDIR") << QStringList{classFile, QString()} << u"the output folder's name is empty"_s;
+    QTest::newRow("an unknown option") << QStringList{u"--bogus"_s, classFile, u"out"_s}
+                                       << u"unknown option '--bogus'"_s;
+    QTest::newRow("an unknown short option after the operands")
+        << QStringList{classFile, u"out"_s, u"-x"_s} << u"unknown option '-x'"_s;
+    QTest::newRow("the places listed, but no OUTDIR")
+        << QStringList{u"--places"_s, classFile} << u"the output folder is missing after 'class.csv'"_s;
+    QTest::newRow("an unknown format") << QStringList{u"--format"_s, u"doc"_s, classFile, u"out"_s}
+                                       << u"unknown format 'doc': it must be txt, pdf or odt"_s;
+    QTest::newRow("a format without its name")
+        << QStringList{u"--format"_s} << u"the option '--format' needs a value: txt, pdf or odt"_s;
+    QTest::newRow("two formats") << QStringList{u"--format=pdf"_s, u"--format=odt"_s, classFile, u"out"_s}
+                                 << u"the option '--format' is given twice"_s;
+    QTest::newRow("a flag given twice") << QStringList{u"--finished"_s, classFile, u"out"_s, u"--finished"_s}
+                                        << u"the option '--finished' is given twice"_s;
+    QTest::newRow("a value given to a flag")
+        << QStringList{u"--places=yes"_s, classFile, u"out"_s} << u"the option '--places' takes no value"_s;
+    QTest::newRow("an option that would clear the terminal is shown escaped")
+        << QStringList{u"--\x1b[2J"_s, classFile, u"out"_s} << u"unknown option '--\\x1b[2J'"_s;
 }
 
-void TestBatchTool::wrongArgumentsGetTheUsage()
+void TestBatchTool::misuseIsNamedInOneLine()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, misuse);
 
     const ToolRun run = runTool(arguments);
 
-    QVERIFY2(run.err.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"_s), qPrintable(run.err));
+    QCOMPARE(run.err, u"stelmar-batch: "_s + misuse + u"\nSee 'stelmar-batch --help'.\n"_s);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
 }
 
-void TestBatchTool::helpIsNoError()
+void TestBatchTool::helpAndVersionAreNoError_data()
 {
-    const ToolRun run = runTool({ u"--help"_s });
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    const QString usage =
+        u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR"_s;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << usage;
+    QTest::newRow("-h") << QStringList{u"-h"_s} << usage;
+    QTest::newRow("--help after the operands") << QStringList{u"class.csv"_s, u"out"_s, u"--help"_s} << usage;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << u"stelmar-batch "_s + QStringLiteral(STELMAR_VERSION);
+}
 
-    QVERIFY2(run.out.startsWith(u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"_s), qPrintable(run.out));
+void TestBatchTool::helpAndVersionAreNoError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+
+    const ToolRun run = runTool(arguments);
+
+    QCOMPARE(run.out.section(u'\n', 0, 0), firstLine);
+    QVERIFY(run.out.endsWith(u'\n'));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
+}
+
+void TestBatchTool::optionsAfterTheOperandsAreTaken()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // After "--" a name that starts with "-" is a name.
+    const QString outDir = u"-out"_s;
+    const QString sample = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s;
+    QProcess process;
+    process.setProcessEnvironment(inLocale(u"C"_s));
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(STELMAR_BATCH_TOOL), {sample, u"--finished"_s, u"--"_s, outDir});
+    QVERIFY(process.waitForFinished(120000));
+
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    const QString written = folder.filePath(outDir + u"/Иванова_Анна_Сергеевна.doc"_s);
+    const Pupil first = samplePupils().first();
+    Pupil finished = first;
+    finished.record.style = StudentRecord::Style::Finished;
+    QCOMPARE(TestFiles::readAll(written), finished.expectedFile());
+    QVERIFY(finished.expectedFile() != first.expectedFile());
+}
+
+void TestBatchTool::messagesSpeakTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("out");
+
+    const auto both = [](const char *situation, const QString &english, const QString &englishOut,
+                         const QString &russian, const QString &russianOut) {
+        QTest::addRow("%s, in English", situation) << u"C"_s << QString::fromUtf8(situation) << english << englishOut;
+        QTest::addRow("%s, in English for en_GB", situation)
+            << u"en_GB.UTF-8"_s << QString::fromUtf8(situation) << english << englishOut;
+        QTest::addRow("%s, in Russian", situation)
+            << u"ru_RU.UTF-8"_s << QString::fromUtf8(situation) << russian << russianOut;
+    };
+    both("an unknown option", u"stelmar-batch: unknown option '--bogus'\nSee 'stelmar-batch --help'.\n"_s, QString(),
+         u"stelmar-batch: неизвестный параметр «--bogus»\nСправка: «stelmar-batch --help».\n"_s, QString());
+    both("a bad row", u"stelmar-batch: line 3: Sex: 'x' is not муж or жен\n"_s, u"1 written, 1 skipped, in %1/out\n"_s,
+         u"stelmar-batch: строка 3: Sex: 'x' — не муж и не жен\n"_s, u"записано: 1, пропущено: 1, в папке %1/out\n"_s);
+    both("a folder below a file",
+         u"stelmar-batch: cannot create the folder %1/blocker/out: a part of the path is not a folder\n"_s, QString(),
+         u"stelmar-batch: не удалось создать папку %1/blocker/out: часть пути — не папка\n"_s, QString());
+    both("a missing dictionary",
+         u"stelmar-batch: unknown words are not listed: The Russian dictionary (ru_RU.aff and ru_RU.dic) is not in "
+         u"any of the folders: …. Spell checking is off.\n"_s,
+         u"…\n1 written, 0 skipped, … places to check, in %1/out\n"_s,
+         u"stelmar-batch: незнакомые слова не перечислены: Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в "
+         u"одной из папок: …. Проверка орфографии отключена.\n"_s,
+         u"…\nзаписано: 1, пропущено: 0, мест для проверки: …, в папке %1/out\n"_s);
+    both("a pipe where a file goes",
+         u"stelmar-batch: line 2: Could not create the file %1/out/Иванова_Анна_Сергеевна.doc; it is not a regular "
+         u"file but a named pipe\n…"_s,
+         u"0 written, 2 skipped, in %1/out\n"_s,
+         u"stelmar-batch: строка 2: Не удалось создать файл %1/out/Иванова_Анна_Сергеевна.doc; это не обычный файл, "
+         u"а именованный канал\n…"_s,
+         u"записано: 0, пропущено: 2, в папке %1/out\n"_s);
+}
+
+void TestBatchTool::messagesSpeakTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, situation);
+    QFETCH(QString, err);
+    QFETCH(QString, out);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QStringList arguments{classPath, folder.filePath(u"out"_s)};
+    const Pupil first = samplePupils().first();
+    QProcessEnvironment environment = inLocale(locale);
+    if (situation == u"an unknown option"_s) {
+        arguments.prepend(u"--bogus"_s);
+    } else if (situation == u"a missing dictionary"_s) {
+        QVERIFY(TestFiles::writeAll(classPath, classFile({row(first)})));
+        arguments.prepend(u"--places"_s);
+        environment.insert(u"XDG_DATA_DIRS"_s, folder.filePath(u"no-dictionaries"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"no-dictionaries"_s));
+    } else if (situation == u"a bad row"_s) {
+        QVERIFY(TestFiles::writeAll(classPath,
+                                    classFile({row(first), row(samplePupils().at(2)).replace(u";жен;"_s, u";x;"_s)})));
+    } else if (situation == u"a folder below a file"_s) {
+        QVERIFY(TestFiles::writeAll(classPath, classFile({row(first)})));
+        QVERIFY(TestFiles::writeAll(folder.filePath(u"blocker"_s), "a teacher's file"));
+        arguments.last() = folder.filePath(u"blocker/out"_s);
+    } else {
+        QVERIFY(TestFiles::writeAll(classPath, classFile({row(first), row(first).replace(u";жен;"_s, u";?;"_s)})));
+        QVERIFY(QDir().mkpath(folder.filePath(u"out"_s)));
+        if (!TestFiles::makePipe(folder.filePath(u"out/Иванова_Анна_Сергеевна.doc"_s)))
+            QSKIP("named pipes need a POSIX system");
+    }
+
+    const ToolRun run = runTool(arguments, environment);
+
+    // "…" stands for what the case is not about: the folders searched, the
+    // places listed, the line of a row there only to be skipped.
+    const QString shownFolder = QDir::toNativeSeparators(folder.path());
+    const auto matching = [&shownFolder](const QString &expected) {
+        QStringList parts = QString(expected).replace(u"%1"_s, shownFolder).split(u'…');
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        return QRegularExpression(u"\\A"_s + parts.join(u"(?s:.*)"_s) + u"\\z"_s);
+    };
+    QVERIFY2(matching(err).match(run.err).hasMatch(), qPrintable(run.err));
+    QVERIFY2(matching(out).match(run.out).hasMatch(), qPrintable(run.out));
 }
 
 void TestBatchTool::placesAreListedAfterWritingAndCounted()
@@ -950,8 +1136,9 @@ void TestBatchTool::eachFormatWritesTheClassWithoutADisplay()
     QCOMPARE(run.out, summary(5, 0, outDir));
     const QString first = pupils.first().record.Surname + u'_' + pupils.first().record.FirstName + u'_'
         + pupils.first().record.Patronymic;
-    QCOMPARE(run.err, u"line 6: "_s + first + extension + u" is already taken by line 2; written as "_s + first
-                 + u" (2)"_s + extension + u'\n');
+    QCOMPARE(run.err,
+             errors(u"line 6: "_s + first + extension + u" is already taken by line 2; written as "_s + first
+                    + u" (2)"_s + extension + u'\n'));
     for (const Pupil &each : samplePupils()) {
         const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic;
         const QString path = QDir(outDir).filePath(name + extension);
@@ -1052,12 +1239,14 @@ void TestBatchTool::withoutItsDocumentsProgramNoPrintedFormatIsWritten()
 
     for (const QStringList &options : {QStringList{u"--format=pdf"_s}, QStringList{u"--class-pdf"_s}}) {
         QProcess process;
+        process.setProcessEnvironment(inLocale(u"C"_s));
         process.start(tool, options + QStringList{classPath, outDir});
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(
             QString::fromUtf8(process.readAllStandardError()),
-            u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch\n"_s);
+            errors(
+                u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch\n"_s));
         QVERIFY(!QFileInfo::exists(outDir));
     }
     // Plain text needs no more.

@@ -327,8 +327,8 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
     if (saysUnconfirmed != (outcome.exitCode == 3))
         broken.append(u"exit status "_s + QString::number(outcome.exitCode)
                       + (saysUnconfirmed ? u" with files not confirmed durable"_s : u" with every file confirmed"_s));
-    if (outcome.exitCode == 3 && !outcome.err.contains(u"система не подтвердила"_s))
-        broken.append(u"exit status 3 without the reason in Russian"_s);
+    if (outcome.exitCode == 3 && !outcome.err.contains(u"the system did not confirm"_s))
+        broken.append(u"exit status 3 without the system's reason"_s);
 }
 
 } // namespace
@@ -426,6 +426,11 @@ Outcome run(const WritePath &path, const QString &folder, const Fault &fault, in
     environment.insert(u"STELMAR_FAULT_LOG"_s, log);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, logFolder.path());
+    // The batch tool speaks the user's language: the sweep reads its
+    // summary in English, whatever the machine's locale.
+    for (const QString &variable : {u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LANG"_s})
+        environment.remove(variable);
+    environment.insert(u"LC_ALL"_s, u"C"_s);
     if (!fault.call.isEmpty()) {
         environment.insert(u"STELMAR_FAULT_CALL"_s, fault.call);
         environment.insert(u"STELMAR_FAULT_NTH"_s, QString::number(fault.nth));

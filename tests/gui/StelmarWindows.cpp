@@ -2,6 +2,7 @@
 
 #include "TestSettingsHome.h"
 #include "questionnaire/QuestionnaireSize.h"
+#include "translations/MessageLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +32,10 @@ void StelmarWindows::useTestSettings()
     QApplication::setApplicationName(u"stelmar"_s);
     QApplication::setQuitOnLastWindowClosed(false);
     TestSettingsHome::isolate();
+    // The windows speak Russian throughout, the class file's messages too.
+    static bool russian = false;
+    if (!std::exchange(russian, true))
+        MessageLanguage::installRussian();
 }
 
 QString StelmarWindows::settingsFolder()

@@ -21,7 +21,8 @@ public:
 
     // Names the application as the program does, so that the settings land
     // where it keeps them, but never in the user's own folder: without a
-    // settings home of the test's own, a temporary one is used.
+    // settings home of the test's own, a temporary one is used. Installs the
+    // program's Russian messages, as its main() does.
     static void useTestSettings();
     // The settings folder the program uses.
     static QString settingsFolder();

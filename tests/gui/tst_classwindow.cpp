@@ -369,10 +369,10 @@ void TestClassWindow::aFileThatIsNotAClassIsRefused_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a table without the pupils' columns")
-        << "Name;Age\nAnna;12\n"_ba << qint64(0) << u"the header lacks the columns Surname"_s;
+        << "Name;Age\nAnna;12\n"_ba << qint64(0) << u"строка 1: в заголовке нет столбцов Surname"_s;
     QTest::newRow("a UTF-8 class with one stray byte")
         << "Surname;FirstName;Patronymic;Sex\n\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\xE9;x;y;\xD0\xB6\n"_ba << qint64(0)
-        << u"line 2, byte 9: 0xE9 is not UTF-8"_s;
+        << u"строка 2, байт 9: 0xE9 — не UTF-8"_s;
     QTest::newRow("a file larger than any class") << QByteArray() << ClassFile::largestFile + 1 << u"он больше 64 МБ"_s;
 }
 

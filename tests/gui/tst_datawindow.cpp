@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestSettingsHome.h"
 
+#include "common/Windows1251.h"
 #include "gui/DesignFont.h"
 #include "settings/IniSyntax.h"
 #include "settings/SettingsFile.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -63,6 +65,7 @@ private slots:
     void noSexChosenIsReportedEveryTime_data();
     void noSexChosenIsReportedEveryTime();
     void forwardStoresTheTextsForTheNextRun();
+    void schoolDefaultsFillWhatTheUserNeverTyped();
     void refusedSettingsWriteKeepsTheQuestionnaireClosed_data();
     void refusedSettingsWriteKeepsTheQuestionnaireClosed();
     void aConfIniThatCannotBeReadIsNamedAtTheStart_data();
@@ -174,6 +177,42 @@ void TestDataWindow::forwardStoresTheTextsForTheNextRun()
     const QHash<QString, QString> expected = settingsOf(pupil);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(nextRun.edit(it.key().chopped(4))->text(), it.value());
+}
+
+void TestDataWindow::schoolDefaultsFillWhatTheUserNeverTyped()
+{
+    // The school's details and no demonstration pupil, as an administrator
+    // presets them for every teacher; the teacher has typed only her name.
+    const QString systemFolder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS")).section(u':', 0, 0);
+    QVERIFY(!systemFolder.isEmpty());
+    const QString systemFile = systemFolder + u"/stelmar/conf.ini"_s;
+    const QByteArray schoolBytes = Windows1251::encode(u"[FORM1]\r\nEdit1Text=МБОУ СОШ № 7\r\nEdit2Text=Учитель "
+                                                       u"школы\r\nEdit3Text=Соколов П. А.\r\nEdit8Text=\r\n"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(systemFile).path())
+            && QDir().mkpath(QFileInfo(SettingsFile::defaultPath()).path()));
+    QVERIFY(TestFiles::writeAll(systemFile, schoolBytes));
+    const QByteArray teachersBytes = Windows1251::encode(u"[FORM1]\r\nEdit2Text=Петрова И. В.\r\n"_s);
+    QVERIFY(TestFiles::writeAll(SettingsFile::defaultPath(), teachersBytes));
+    const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
+    {
+        StelmarWindows windows;
+        windows.form1.show();
+
+        QCOMPARE(windows.edit(u"Edit1"_s)->text(), u"МБОУ СОШ № 7"_s);
+        QCOMPARE(windows.edit(u"Edit2"_s)->text(), u"Петрова И. В."_s);
+        QCOMPARE(windows.edit(u"Edit3"_s)->text(), u"Соколов П. А."_s);
+        QCOMPARE(windows.edit(u"Edit8"_s)->text(), QString());
+        // What neither file holds keeps the design's text.
+        QCOMPARE(windows.edit(u"Edit5"_s)->text(), u"10 б"_s);
+
+        windows.startQuestionnaire(pupil);
+        QVERIFY(windows.questionnaireWindow().isVisible());
+    }
+    // The teacher's own file holds what she went on with; the school's is
+    // never written.
+    QCOMPARE(SettingsFile(SettingsFile::defaultPath(), {}).read(), settingsOf(pupil));
+    QCOMPARE(TestFiles::readAll(systemFile), schoolBytes);
+    QVERIFY(QFile::remove(systemFile));
 }
 
 void TestDataWindow::refusedSettingsWriteKeepsTheQuestionnaireClosed_data()

@@ -43,6 +43,7 @@ private slots:
     void valuesReadBackAsWritten_data();
     void valuesReadBackAsWritten();
     void theDataWindowsSectionAndThePreferencesKeepEachOther();
+    void aValueTheUserNeverSetComesFromASystemFile();
     void refusedWritesLeaveTheFile_data();
     void refusedWritesLeaveTheFile();
     void aReadOnlyFolderWithAWritableFileIsWrittenInPlace();
@@ -160,6 +161,26 @@ void TestPreferencesFile::theDataWindowsSectionAndThePreferencesKeepEachOther()
     QCOMPARE(SettingsFile(path()).read().value(u"Edit8Text"_s), u"Орлова"_s);
     QCOMPARE(memo.value(u"PointSize"_s), u"14"_s);
     QCOMPARE(saving.value(u"Folder"_s), u"/home/учитель"_s);
+}
+
+void TestPreferencesFile::aValueTheUserNeverSetComesFromASystemFile()
+{
+    // A school's shared folder for the saves, and a text size for its
+    // screens, preset for every teacher.
+    const QString school = m_dir->filePath(u"school.ini"_s);
+    const QByteArray schoolBytes = "[SaveDialog]\r\nFolder=/srv/%D0%A5%D0%B0%D1%80\r\n[Memo]\r\nPointSize=14\r\n";
+    QVERIFY(TestFiles::writeAll(school, schoolBytes));
+    const PreferencesFile saving(u"SaveDialog"_s, path(), {school});
+    const PreferencesFile memo(u"Memo"_s, path(), {school});
+    QCOMPARE(saving.value(u"Folder"_s), u"/srv/Хар"_s);
+    QCOMPARE(memo.value(u"PointSize"_s, u"10"_s), u"14"_s);
+    QCOMPARE(PreferencesFile(u"ClassDialog"_s, path(), {school}).value(u"Folder"_s, u"none"_s), u"none"_s);
+
+    // Once the teacher sets a value it is hers; the school's file stays.
+    QVERIFY(memo.setValue(u"PointSize"_s, u"12"_s));
+    QCOMPARE(memo.value(u"PointSize"_s), u"12"_s);
+    QCOMPARE(saving.value(u"Folder"_s), u"/srv/Хар"_s);
+    QCOMPARE(TestFiles::readAll(school), schoolBytes);
 }
 
 void TestPreferencesFile::refusedWritesLeaveTheFile_data()

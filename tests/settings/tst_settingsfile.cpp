@@ -103,6 +103,9 @@ private slots:
     void noFileGivesNothing();
     void aReadThatCannotBeDoneSaysWhy_data();
     void aReadThatCannotBeDoneSaysWhy();
+    void systemFilesFillOnlyWhatTheUsersFileLacks_data();
+    void systemFilesFillOnlyWhatTheUsersFileLacks();
+    void theDefaultSystemFilesAreTheSystemsConfigurationFolders();
     void awkwardValuesComeBack_data();
     void awkwardValuesComeBack();
     void writingKeepsTheRestOfTheFile_data();
@@ -277,6 +280,79 @@ void TestSettingsFile::aReadThatCannotBeDoneSaysWhy()
     const bool stored = kind == u"sound"_s;
     QCOMPARE(values, stored ? Values({{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}}) : Values());
     QCOMPARE(options, stored ? Values({{u"FinishedText"_s, u"1"_s}}) : Values());
+}
+
+void TestSettingsFile::systemFilesFillOnlyWhatTheUsersFileLacks_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("school");
+    QTest::addColumn<QByteArray>("district");
+    QTest::addColumn<Values>("expected");
+    QTest::addColumn<Values>("expectedOptions");
+
+    const QByteArray school = Windows1251::encode(u"[FORM1]\r\nEdit1Text=МБОУ СОШ № 7\r\nEdit8Text=\r\n"
+                                                  u"[Stelmar]\r\nFinishedText=1\r\n"_s);
+    const QByteArray district = "[FORM1]\nEdit1Text=district\nEdit3Text=Director\n";
+    QTest::newRow("a new user gets the first system file's values, then the next one's")
+        << QByteArray() << school << district
+        << Values{{u"Edit1Text"_s, u"МБОУ СОШ № 7"_s}, {u"Edit8Text"_s, QString()}, {u"Edit3Text"_s, u"Director"_s}}
+        << Values{{u"FinishedText"_s, u"1"_s}};
+    QTest::newRow("what the user typed wins, an empty text too")
+        << Windows1251::encode(u"[FORM1]\r\nEdit1Text=\r\nEdit3Text=Соколов\r\n[Stelmar]\r\nFinishedText=0\r\n"_s)
+        << school << district
+        << Values{{u"Edit1Text"_s, QString()}, {u"Edit8Text"_s, QString()}, {u"Edit3Text"_s, u"Соколов"_s}}
+        << Values{{u"FinishedText"_s, u"0"_s}};
+    QTest::newRow("a system file that is no settings file gives nothing")
+        << QByteArray() << QByteArray(IniSyntax::largestFile + 1, 'x') << district
+        << Values{{u"Edit1Text"_s, u"district"_s}, {u"Edit3Text"_s, u"Director"_s}} << Values();
+}
+
+void TestSettingsFile::systemFilesFillOnlyWhatTheUsersFileLacks()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, school);
+    QFETCH(QByteArray, district);
+    QFETCH(Values, expected);
+    QFETCH(Values, expectedOptions);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString userPath = folder.filePath(u"user.ini"_s);
+    const QString schoolPath = folder.filePath(u"school.ini"_s);
+    const QString districtPath = folder.filePath(u"district.ini"_s);
+    if (!user.isEmpty())
+        QVERIFY(TestFiles::writeAll(userPath, user));
+    QVERIFY(TestFiles::writeAll(schoolPath, school));
+    QVERIFY(TestFiles::writeAll(districtPath, district));
+    const SettingsFile settings(userPath, {schoolPath, districtPath, userPath});
+
+    QCOMPARE(described(settings.read()), described(expected));
+    QCOMPARE(described(settings.readOptions()), described(expectedOptions));
+
+    // A write goes to the user's file alone, with what the window shows.
+    QVERIFY(settings.write(Values{{u"Edit1Text"_s, u"МОУ СОШ № 1"_s}}));
+    QCOMPARE(TestFiles::readAll(schoolPath), school);
+    QCOMPARE(TestFiles::readAll(districtPath), district);
+    QCOMPARE(SettingsFile(userPath, {}).read().value(u"Edit1Text"_s), u"МОУ СОШ № 1"_s);
+}
+
+void TestSettingsFile::theDefaultSystemFilesAreTheSystemsConfigurationFolders()
+{
+    // XDG_CONFIG_DIRS as an administrator sets it; the user's own folder,
+    // were it listed there too, is no default for itself.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray before = qgetenv("XDG_CONFIG_DIRS");
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString ownFolder =
+        QDir(home).relativeFilePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    qputenv("XDG_CONFIG_DIRS",
+            QFile::encodeName(folder.filePath(u"school"_s) + u':' + folder.filePath(u"district"_s) + u':' + home));
+    const QStringList paths = SettingsFile::systemPaths();
+    qputenv("XDG_CONFIG_DIRS", before);
+
+    QCOMPARE(paths,
+             QStringList({folder.filePath(u"school/"_s + ownFolder + u"/conf.ini"_s),
+                          folder.filePath(u"district/"_s + ownFolder + u"/conf.ini"_s)}));
 }
 
 void TestSettingsFile::awkwardValuesComeBack_data()

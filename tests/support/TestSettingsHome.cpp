@@ -11,7 +11,10 @@ void TestSettingsHome::isolate()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     static QTemporaryDir home;
     static QTemporaryDir data;
+    static QTemporaryDir system;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    // No school-wide conf.ini of the machine the tests run on.
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
     // The teacher's word list, the backups and the drafts live under the data folder.
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 #else

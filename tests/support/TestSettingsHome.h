@@ -6,8 +6,8 @@
 class TestSettingsHome
 {
 public:
-    // New, empty temporary folders where the system honours XDG_CONFIG_HOME
-    // and XDG_DATA_HOME; Qt's test locations elsewhere (call removeAll()
+    // New, empty temporary folders where the system honours XDG_CONFIG_HOME,
+    // XDG_CONFIG_DIRS and XDG_DATA_HOME; Qt's test locations elsewhere (call removeAll()
     // there for empty ones).
     static void isolate();
     // Removes the application's configuration and data folders, which

@@ -273,6 +273,7 @@ private slots:
     void finishedLinesAgreeWithTheGirlAndStandAsSentences();
     void fullWalk_data();
     void fullWalk();
+    void draftTextsStayAsTheyWere();
 };
 
 void TestCatalogue::options_data()
@@ -688,6 +689,31 @@ void TestCatalogue::fullWalk()
 
     for (const QString &heading : headings)
         QVERIFY2(!text.contains(heading), qPrintable(heading));
+}
+
+void TestCatalogue::draftTextsStayAsTheyWere()
+{
+    // Every text the draft shows and every line it adds, for a girl and a
+    // boy, as the program has always written them: the catalogue's data
+    // must give them back byte for byte.
+    QString listing;
+    for (const StudentRecord &record : {samplePupil(StudentRecord::Sex::Girl), samplePupil(StudentRecord::Sex::Boy)}) {
+        const QString sex = record.sex == StudentRecord::Sex::Girl ? u"girl"_s : u"boy"_s;
+        for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
+            for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
+                const Answer result = answer(record, question, option);
+                const QString where = QString::number(question) + u'.' + QString::number(option) + u' ' + sex;
+                listing += where + u" shown|"_s + result.shown + u"|\n"_s;
+                listing += where + u" added|"_s + QString(result.added).replace(u'\n', u'$') + u"|\n"_s;
+            }
+        }
+    }
+    const QString path = QStringLiteral(STELMAR_TEST_DATA) + u"/draft-catalogue.txt"_s;
+    const QStringList expected = QString::fromUtf8(TestFiles::readAll(path)).split(u'\n');
+    const QStringList made = listing.split(u'\n');
+    for (qsizetype index = 0; index < qMin(made.size(), expected.size()); ++index)
+        QCOMPARE(made.at(index), expected.at(index));
+    QCOMPARE(made.size(), expected.size());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

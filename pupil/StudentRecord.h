@@ -22,6 +22,9 @@ struct StudentRecord
     QString Patronymic;
     Sex sex = Sex::Boy;
     Style style = Style::Draft;
+    // What the finished text says the characteristic is for ("по месту
+    // требования" when empty).
+    QString Purpose;
 
     bool operator==(const StudentRecord &other) const = default;
 };

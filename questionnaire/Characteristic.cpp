@@ -1,6 +1,6 @@
 #include "questionnaire/Characteristic.h"
 
-#include "names/NameDecliner.h"
+#include "questionnaire/FinishedText.h"
 #include "questionnaire/TextBuffer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,30 +97,6 @@ QString Characteristic::suggestedFileName(const StudentRecord &record)
 
 namespace {
 
-// Runs of blanks become one, and none is left before a punctuation mark or
-// after an opening bracket: one pass, for every answer of a finished text.
-QString withSingleBlanks(const QString &text)
-{
-    static const QString closers = u",.;:)"_s;
-    QString result;
-    result.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
-        if (text.at(i) != u' ') {
-            result += text.at(i++);
-            continue;
-        }
-        const qsizetype runStart = i;
-        while (i < size && text.at(i) == u' ')
-            ++i;
-        const bool beforeCloser = i < size && closers.contains(text.at(i));
-        const bool afterBracket = runStart > 0 && text.at(runStart - 1) == u'(';
-        if (!beforeCloser && !afterBracket)
-            result += u' ';
-    }
-    return result.trimmed();
-}
-
 QString withFullStop(const QString &text)
 {
     static const QString ends = u".!?"_s;
@@ -136,7 +112,7 @@ QString withFullStop(const QString &text)
 
 QString Characteristic::finishedLine(const QString &line)
 {
-    QString text = withFullStop(withSingleBlanks(line));
+    QString text = withFullStop(FinishedText::withSingleBlanks(line));
     if (!text.isEmpty())
         text[0] = text.at(0).toUpper();
     return text;
@@ -174,7 +150,7 @@ bool Characteristic::removeAppended(const QString &appended)
 void Characteristic::appendOpeningLines(const StudentRecord &record)
 {
     if (record.style == StudentRecord::Style::Finished) {
-        appendFinishedOpeningLines(record);
+        appendLine(FinishedText::compose(record, {}));
         return;
     }
     if (record.sex == StudentRecord::Sex::Girl) {
@@ -189,23 +165,6 @@ void Characteristic::appendOpeningLines(const StudentRecord &record)
         appendLine(u"Проживающий по адресу: "_s + record.Address + u"."_s);
     }
     appendLine(u"Обучается в данной школе с __ класса. "_s);
-}
-
-void Characteristic::appendFinishedOpeningLines(const StudentRecord &record)
-{
-    const bool girl = record.sex == StudentRecord::Sex::Girl;
-    const NameDecliner::Name name = NameDecliner::builtIn().genitive(record);
-    appendLine(withSingleBlanks((girl ? u"учащейся "_s : u"учащегося "_s) + record.Grade + u" класса "_s
-                                + record.School + u' ' + name.surname.text + u' ' + name.firstName.text + u' '
-                                + name.patronymic.text + u' ' + record.BirthYear + u" года рождения."_s));
-    // An address left empty becomes a place to fill in.
-    const QString address = record.Address.trimmed().isEmpty() ? u"___"_s : record.Address;
-    QString addressLine =
-        withSingleBlanks((girl ? u"Проживающая по адресу: "_s : u"Проживающий по адресу: "_s) + address);
-    if (!addressLine.endsWith(u'.'))
-        addressLine += u'.';
-    appendLine(addressLine);
-    appendLine(u"Обучается в данной школе с __ класса."_s);
 }
 
 bool Characteristic::appendClosingLines(const StudentRecord &record)

@@ -32,6 +32,8 @@ public:
     QString appendLine(const QString &line);
     bool removeAppended(const QString &appended);
 
+    // The draft's opening lines; for the finished text, the text of no
+    // answers yet: the pupil's name, the opening and the conclusion.
     void appendOpeningLines(const StudentRecord &record);
     // The signature lines go in once; later calls add nothing and return false.
     bool appendClosingLines(const StudentRecord &record);
@@ -51,8 +53,6 @@ public:
     void resumeClosingLines(bool appended, const QString &closingText);
 
 private:
-    void appendFinishedOpeningLines(const StudentRecord &record);
-
     TextBuffer &m_buffer;
     bool m_closingAppended = false;
     // What the signature lines added, while they can still be taken out.

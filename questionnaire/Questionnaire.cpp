@@ -3,6 +3,7 @@
 #include "names/NameDecliner.h"
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/Characteristic.h"
+#include "questionnaire/FinishedText.h"
 
 #include <algorithm>
 
@@ -26,7 +27,10 @@ void Questionnaire::start(const StudentRecord &record, Characteristic &character
     m_answers.fill(noOption);
     chooseSexWords();
 
-    characteristic.appendOpeningLines(record);
+    if (isFinished())
+        m_appendedByQuestion[0] = characteristic.appendLine(FinishedText::compose(record, m_answers));
+    else
+        characteristic.appendOpeningLines(record);
     show(1);
 }
 
@@ -95,14 +99,17 @@ void Questionnaire::recordAnswer(int checkedOption)
     const Question &question = Catalogue::question(number);
     if (checkedOption >= 1 && checkedOption <= QuestionnaireSize::optionCount) {
         const Question::Option &option = question.options[checkedOption - 1];
-        if (option.tested && option.line) {
-            QString line = option.line->evaluate(context());
-            if (m_record.style == StudentRecord::Style::Finished)
-                line = Characteristic::finishedLine(line);
-            // The finished text has no lines without words.
-            if (m_record.style == StudentRecord::Style::Draft || !line.isEmpty())
-                m_appendedByQuestion[number] = m_characteristic->appendLine(line);
+        if (isFinished()) {
+            // Once the teacher has changed the text, the answer's sentence
+            // goes at its end rather than into its paragraph.
+            const QString sentence = option.tested ? FinishedText::sentence(option, m_record.sex) : QString();
+            if (!recompose() && !sentence.isEmpty())
+                m_appendedByQuestion[number] = m_characteristic->appendLine(sentence);
+        } else if (option.tested && option.line) {
+            m_appendedByQuestion[number] = m_characteristic->appendLine(option.line->evaluate(context()));
         }
+    } else if (isFinished()) {
+        recompose();
     }
 
     if (number < lastQuestion)
@@ -133,9 +140,27 @@ void Questionnaire::back()
     m_characteristic->removeAppended(appended);
     appended.clear();
     m_answers[m_questionIndex - 1] = noOption;
+    if (isFinished())
+        recompose();
     show(m_questionIndex);
     if (m_questionIndex == 1)
         m_backEnabled = false;
+}
+
+bool Questionnaire::isFinished() const
+{
+    return m_record.style == StudentRecord::Style::Finished;
+}
+
+bool Questionnaire::recompose()
+{
+    // The composed text is replaced only while the text still ends with it
+    // as it was written: what the teacher typed is never overwritten.
+    QString &composed = m_appendedByQuestion[0];
+    if (composed.isEmpty() || !m_characteristic->removeAppended(composed))
+        return false;
+    composed = m_characteristic->appendLine(FinishedText::compose(m_record, m_answers));
+    return true;
 }
 
 void Questionnaire::show(int questionNumber)
@@ -143,10 +168,13 @@ void Questionnaire::show(int questionNumber)
     const Question &question = Catalogue::question(questionNumber);
     m_shownQuestion = questionNumber;
     m_heading = question.heading;
-    // The shown texts are evaluated with those of the question before.
+    // The shown texts are evaluated with those of the question before; the
+    // finished text shows the sentences it will hold.
     std::array<QString, QuestionnaireSize::optionCount> shownTexts;
-    for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot)
-        shownTexts[slot] = question.options[slot].shownText.evaluate(m_context);
+    for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot) {
+        const Question::Option &option = question.options[slot];
+        shownTexts[slot] = isFinished() ? FinishedText::sentence(option, m_record.sex) : option.shownText.evaluate(m_context);
+    }
     m_context.optionTexts = std::move(shownTexts);
 }
 

@@ -58,6 +58,10 @@ public:
 
 private:
     void chooseSexWords();
+    bool isFinished() const;
+    // Writes the finished text anew from the answers; false when the teacher
+    // has changed it since it was last written.
+    bool recompose();
     void show(int questionNumber);
     const Recipe::Context &context() const;
 
@@ -73,7 +77,8 @@ private:
     Recipe::Context m_context;
     bool m_forwardEnabled = true;
     bool m_backEnabled = false;
-    // What each question's answer added, indexed by question number.
+    // What each question's answer added, indexed by question number; at 0,
+    // the finished text as it was last composed.
     std::array<QString, QuestionnaireSize::questionCount + 1> m_appendedByQuestion;
     std::array<int, QuestionnaireSize::questionCount> m_answers {};
 };

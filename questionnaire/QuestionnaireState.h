@@ -14,7 +14,8 @@ struct QuestionnaireState
     quint8 questionsLeft = QuestionnaireSize::questionCount;
     bool forwardEnabled = true;
     bool backEnabled = false;
-    // What each question's answer added, indexed by question number (0 unused).
+    // What each question's answer added, indexed by question number; at 0,
+    // the finished text as it was last composed (empty for the draft).
     std::array<QString, QuestionnaireSize::questionCount + 1> appendedByQuestion {};
     // The option recorded for each question, 1 to 5, or 0 for none.
     std::array<int, QuestionnaireSize::questionCount> answers {};

@@ -170,6 +170,11 @@ void BatchRunner::setDocuments(const BatchDocuments *documents)
     m_documents = documents;
 }
 
+void BatchRunner::setPurpose(const QString &purpose)
+{
+    m_purpose = purpose;
+}
+
 void BatchRunner::setClassPdf(bool classPdf)
 {
     m_classPdf = classPdf;
@@ -253,6 +258,7 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const Atomic
     Composed composed;
     StudentRecord record = pupil.record;
     record.style = m_style;
+    record.Purpose = m_purpose;
     composed.text = CharacteristicComposer::compose(record, pupil.answers);
     composed.suggestedName = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
     composed.foldedName = composed.suggestedName.toCaseFolded();
@@ -335,8 +341,12 @@ QStringList BatchRunner::placesOf(const StudentRecord &record, const QString &pa
     context.otherFirstNames = m_classFirstNames;
     const QString shownPath = QDir::toNativeSeparators(path);
     for (const Place &place : PlaceFinder(context).find(text)) {
-        lines.append(shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column) + u": "_s
-                     + Place::kindKey(place.kind) + u": "_s + VisibleText::escaped(place.text));
+        QString line = shownPath + u':' + QString::number(place.line) + u':' + QString::number(place.column) + u": "_s
+            + Place::kindKey(place.kind) + u": "_s + VisibleText::escaped(place.text);
+        // A contradiction names the line that says the opposite.
+        if (place.kind == Place::Kind::Contradiction)
+            line += u" <> "_s + QString::number(place.otherLine) + u": "_s + VisibleText::escaped(place.otherText);
+        lines.append(line);
     }
     return lines;
 }

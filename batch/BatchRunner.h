@@ -52,6 +52,9 @@ public:
     // the class file, each from a new page, in the order of the rows: the
     // class printed in one go.
     void setClassPdf(bool classPdf);
+    // What the finished texts say the characteristics are for; empty for
+    // "по месту требования".
+    void setPurpose(const QString &purpose);
     void setDocuments(const BatchDocuments *documents);
 
     Status run();
@@ -117,6 +120,7 @@ private:
     QString m_classPath;
     QDir m_outputDir;
     StudentRecord::Style m_style = StudentRecord::Style::Draft;
+    QString m_purpose;
     DocumentFormat m_format = DocumentFormat::Text;
     bool m_classPdf = false;
     const BatchDocuments *m_documents = nullptr;

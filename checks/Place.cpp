@@ -14,13 +14,15 @@ struct KindNames
     QStringView name;
 };
 
-const std::array<KindNames, 6> kindNames = {{
+const std::array<KindNames, 8> kindNames = {{
     {Place::Kind::Blank, u"blank", u"пропуск"},
     {Place::Kind::Choice, u"choice", u"окончание или выбор"},
     {Place::Kind::UndeclinedName, u"undeclined-name", u"имя не склонено"},
     {Place::Kind::UnsureName, u"unsure-name", u"проверьте склонение имени"},
     {Place::Kind::OtherFirstName, u"other-name", u"чужое имя"},
     {Place::Kind::UnknownWord, u"unknown-word", u"незнакомое слово"},
+    {Place::Kind::Check, u"check", u"проверить"},
+    {Place::Kind::Contradiction, u"contradiction", u"противоречие"},
 }};
 
 const KindNames &namesOf(Place::Kind kind)
@@ -93,6 +95,10 @@ QString Place::description(QStringView text) const
         paragraphEnd = text.size();
     const QString words = lastWords(text.sliced(paragraphStart, start - paragraphStart), wordsAround)
         + text.sliced(start, end - start).toString() + firstWords(text.sliced(end, paragraphEnd - end), wordsAround);
+    // Both paragraphs come first: the sentences are long.
+    if (kind == Kind::Contradiction)
+        return kindName(kind) + u", абзацы "_s + QString::number(line) + u" и "_s + QString::number(otherLine)
+            + u": «"_s + this->text + u"» и «"_s + otherText + u"»"_s;
     return kindName(kind) + u" «"_s + this->text + u"» — абзац "_s + QString::number(line) + u": «"_s
         + words.simplified() + u"»"_s;
 }

@@ -24,6 +24,11 @@ struct Place
         OtherFirstName,
         // A word the dictionary does not know.
         UnknownWord,
+        // A phrase that states what only the teacher can confirm.
+        Check,
+        // A sentence that says the opposite of another one in the text,
+        // which otherLine holds.
+        Contradiction,
     };
 
     // 1-based, in characters (one byte each in a Windows-1251 file).
@@ -35,6 +40,9 @@ struct Place
     qsizetype length = 0;
     Kind kind = Kind::Blank;
     QString text;
+    // For a contradiction: the other sentence and its line.
+    int otherLine = 0;
+    QString otherText;
 
     // The kind as the teacher reads it, in Russian.
     static QString kindName(Kind kind);
@@ -42,7 +50,9 @@ struct Place
     static QString kindKey(Kind kind);
     // The place as the teacher finds it in text, the text it was found in:
     // by its paragraph, which the screen may wrap into several lines, and
-    // by the words around it: "пропуск «__» — абзац 5: «учится с __ класса»".
+    // by the words around it: "пропуск «__» — абзац 5: «учится с __ класса»";
+    // a contradiction by both its sentences: "противоречие, абзацы 6 и 8:
+    // «…» и «…»".
     QString description(QStringView text) const;
 
     bool operator==(const Place &other) const = default;

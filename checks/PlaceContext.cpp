@@ -3,6 +3,8 @@
 #include "checks/TextWords.h"
 #include "names/NameDecliner.h"
 #include "pupil/StudentRecord.h"
+#include "questionnaire/Catalogue.h"
+#include "questionnaire/FinishedText.h"
 
 PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChecker *spellChecker)
 {
@@ -29,6 +31,19 @@ PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChe
                 context.undeclinedNameParts.append(part->text);
         }
         context.declinedName = words.join(u' ').simplified();
+
+        const CatalogueData &data = Catalogue::data();
+        for (const Question &question : data.questions) {
+            for (const Question::Option &option : question.options)
+                context.checks += option.facts;
+        }
+        const auto sentence = [&](int question, int option) {
+            return FinishedText::lastingPart(data.questions.at(question - 1).options[option - 1], record.sex);
+        };
+        for (const CatalogueData::Contradiction &pair : data.contradictions) {
+            context.contradictions.append({sentence(pair.firstQuestion, pair.firstOption),
+                                           sentence(pair.secondQuestion, pair.secondOption)});
+        }
     }
     return context;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,10 +26,22 @@ struct PlaceContext
     QString declinedName;
     QStringList undeclinedNameParts;
     QStringList unsureNameParts;
+    // Phrases that state what only the teacher can confirm; where the text
+    // holds one, it is a place to check.
+    QStringList checks;
+    // Sentences that say opposite things: where the text holds both of a
+    // pair, the first is a place that names the second.
+    struct Contradiction
+    {
+        QString first;
+        QString second;
+    };
+    QList<Contradiction> contradictions;
     // Unknown words are places when given one.
     const SpellChecker *spellChecker = nullptr;
 
     // The given name and every word of the record's details; for a finished
-    // text, the name in the genitive and its parts the rules could not place.
+    // text, the name in the genitive and its parts the rules could not place,
+    // and the catalogue's facts to check and contradicting sentences.
     static PlaceContext forRecord(const StudentRecord &record, const SpellChecker *spellChecker = nullptr);
 };

@@ -117,6 +117,8 @@ PlaceFinder::PlaceFinder(const PlaceContext &context)
     , m_declinedName(context.declinedName)
     , m_undeclinedNameParts(foldedSet(context.undeclinedNameParts))
     , m_unsureNameParts(foldedSet(context.unsureNameParts))
+    , m_checks(context.checks)
+    , m_contradictions(context.contradictions)
     , m_spellChecker(context.spellChecker)
 {
     m_otherFirstNames.remove(m_firstName);
@@ -135,6 +137,35 @@ Places PlaceFinder::find(const QString &text) const
         lineStart = lineEnd + 1;
         ++lineNumber;
     }
+    const Places across = findAcrossLines(text);
+    if (!across.isEmpty()) {
+        places += across;
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place &left, const Place &right) { return left.position < right.position; });
+    }
+    return places;
+}
+
+Places PlaceFinder::findAcrossLines(const QString &text) const
+{
+    Places places;
+    const auto lineOf = [&text](qsizetype position) {
+        return int(QStringView(text).first(position).count(u'\n')) + 1;
+    };
+    for (const PlaceContext::Contradiction &pair : m_contradictions) {
+        const qsizetype first = pair.first.isEmpty() ? -1 : text.indexOf(pair.first);
+        const qsizetype second = first < 0 || pair.second.isEmpty() ? -1 : text.indexOf(pair.second);
+        if (second < 0)
+            continue;
+        const qsizetype lineStart = first == 0 ? 0 : text.lastIndexOf(u'\n', first - 1) + 1;
+        Place place{lineOf(first), int(first - lineStart) + 1, first, pair.first.size(), Place::Kind::Contradiction,
+                    pair.first};
+        place.otherLine = lineOf(second);
+        place.otherText = pair.second;
+        places.append(place);
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place &left, const Place &right) { return left.position < right.position; });
     return places;
 }
 
@@ -145,6 +176,7 @@ Places PlaceFinder::findInLine(QStringView line, int lineNumber, qsizetype lineS
     findBlanks(line, places);
     findChoices(line, places);
     findUndeclinedName(line, places);
+    findChecks(line, places);
     findWords(line, places);
     std::sort(places.begin(), places.end(),
               [](const Place &left, const Place &right) { return left.position < right.position; });
@@ -211,6 +243,14 @@ void PlaceFinder::findUndeclinedName(QStringView line, Places &places) const
             if (const std::optional<Place::Kind> kind = namePartKind(TextWords::folded(text)))
                 places.append(Place{0, 0, start + word.start, word.length, *kind, text.toString()});
         }
+    }
+}
+
+void PlaceFinder::findChecks(QStringView line, Places &places) const
+{
+    for (const QString &phrase : m_checks) {
+        for (qsizetype at = line.indexOf(phrase); at >= 0; at = line.indexOf(phrase, at + phrase.size()))
+            places.append(Place{0, 0, at, phrase.size(), Place::Kind::Check, phrase});
     }
 }
 

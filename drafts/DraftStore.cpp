@@ -166,6 +166,7 @@ QByteArray DraftStore::serialise(const Draft &draft)
         record.insert(field.key, draft.record.*field.field);
     record.insert(u"Sex"_s, draft.record.sex == StudentRecord::Sex::Girl ? u"Girl"_s : u"Boy"_s);
     record.insert(u"Style"_s, draft.record.style == StudentRecord::Style::Finished ? u"Finished"_s : u"Draft"_s);
+    record.insert(u"Purpose"_s, draft.record.Purpose);
 
     const QuestionnaireState &state = draft.questionnaire;
     QJsonArray appended;
@@ -231,6 +232,9 @@ Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
     if (read.problem.isEmpty() && style != u"Finished"_s && style != u"Draft"_s)
         read.problem = u"поле «record.Style» не Finished и не Draft"_s;
     found.record.style = style == u"Finished"_s ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+    // Drafts written before the finished text had a conclusion have none.
+    if (record.contains(u"Purpose"_s))
+        found.record.Purpose = read.string(record, u"Purpose"_s, u"record."_s);
 
     const QJsonObject classObject = read.object(root, u"class"_s);
     found.classPath = read.string(classObject, u"path"_s, u"class."_s);

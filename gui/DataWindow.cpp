@@ -5,10 +5,12 @@
 #include "gui/NamedMessageBox.h"
 #include "gui/OneLineValidator.h"
 #include "pupil/OneLineText.h"
+#include "questionnaire/FinishedText.h"
 #include "settings/SettingsFile.h"
 #include "ui_DataWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -81,7 +83,10 @@ DataWindow::DataWindow(QWidget *parent)
             label->adjustSize();
     }
 
-    for (QLineEdit *edit : storedEdits()) {
+    // What the characteristic is for goes only into the finished text.
+    m_ui->purposeEdit->setEnabled(m_ui->finishedTextBox->isChecked());
+    connect(m_ui->finishedTextBox, &QCheckBox::toggled, m_ui->purposeEdit, &QWidget::setEnabled);
+    for (QLineEdit *edit : storedEdits() + QList<QLineEdit *>{m_ui->purposeEdit}) {
         OneLineValidator::install(edit);
         // Free text of any length: a line edit would otherwise cut a pasted
         // or stored text at 32767 characters without a word.
@@ -116,6 +121,8 @@ void DataWindow::readSettings()
         showBeginning(edit);
     }
     m_ui->finishedTextBox->setChecked(options.value(SettingsFile::finishedTextKey()) == u"1"_s);
+    m_ui->purposeEdit->setText(
+        OneLineText::from(options.value(SettingsFile::purposeKey(), FinishedText::defaultPurpose())));
     // Said once the window is on the screen, over the fields it left unfilled.
     if (!read) {
         QTimer::singleShot(0, this, [this, message = read.errorText()] {
@@ -131,7 +138,8 @@ Result DataWindow::writeSettings()
     for (const QLineEdit *edit : storedEdits())
         values.insert(settingsKey(edit), edit->text());
     const QHash<QString, QString> options{
-        {SettingsFile::finishedTextKey(), m_ui->finishedTextBox->isChecked() ? u"1"_s : u"0"_s}};
+        {SettingsFile::finishedTextKey(), m_ui->finishedTextBox->isChecked() ? u"1"_s : u"0"_s},
+        {SettingsFile::purposeKey(), m_ui->purposeEdit->text()}};
     return SettingsFile().write(values, options);
 }
 
@@ -178,6 +186,7 @@ StudentRecord DataWindow::fields() const
         record.*stored.field = (m_ui.get()->*stored.edit)->text();
     record.sex = m_ui->RadioButton2->isChecked() ? StudentRecord::Sex::Girl : StudentRecord::Sex::Boy;
     record.style = m_ui->finishedTextBox->isChecked() ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
+    record.Purpose = m_ui->purposeEdit->text();
     return record;
 }
 

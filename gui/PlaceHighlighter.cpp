@@ -45,8 +45,10 @@ PlaceHighlighter::PlaceHighlighter(QTextDocument *document)
     m_recount.setSingleShot(true);
     m_recount.setInterval(0);
     connect(&m_recount, &QTimer::timeout, this, &PlaceHighlighter::recount);
-    // Paragraphs taken out of the document take their count along.
+    // Paragraphs taken out of the document take their count along; a
+    // contradiction takes two paragraphs, so any change may end one.
     connect(document, &QTextDocument::blockCountChanged, &m_recount, qOverload<>(&QTimer::start));
+    connect(document, &QTextDocument::contentsChanged, &m_recount, qOverload<>(&QTimer::start));
 }
 
 void PlaceHighlighter::setFinder(const PlaceFinder &finder)
@@ -102,6 +104,7 @@ void PlaceHighlighter::recount()
     int count = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         count += placesOf(block);
+    count += int(m_finder.findAcrossLines(document()->toPlainText()).size());
     if (count == m_placeCount)
         return;
     m_placeCount = count;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -122,9 +124,16 @@ QString FinishedText::lastingPart(const Question::Option &option, StudentRecord:
 {
     const QString &form = option.finished(sex);
     const qsizetype mark = form.indexOf(subjectMark);
-    if (mark >= 0)
-        return form.mid(mark + subjectMark.size() + 1);
-    return form.mid(1);
+    if (mark < 0)
+        return form.mid(1);
+    // Before the mark the words stay, but for a softening opening that the
+    // paragraph may change; after it, they always stay.
+    const QString before = form.left(mark).trimmed();
+    const QString after = form.mid(mark + subjectMark.size() + 1);
+    const QStringList &hedges = Catalogue::data().hedges;
+    const bool hedged = std::any_of(hedges.cbegin(), hedges.cend(),
+                                    [&form](const QString &hedge) { return form.startsWith(hedge); });
+    return hedged || after.size() >= before.size() ? after : before;
 }
 
 QString FinishedText::compose(const StudentRecord &record, const Answers &answers)

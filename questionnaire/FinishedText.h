@@ -28,8 +28,9 @@ public:
     // The option's sentence as it reads inside its paragraph, the pupil
     // not named.
     static QString sentence(const Question::Option &option, StudentRecord::Sex sex);
-    // The part of the option's sentence that every text holding it has as
-    // it is, wherever its paragraph names the pupil: how a check finds it.
+    // The longest part of the option's sentence that every text holding it
+    // has as it is, wherever its paragraph names the pupil: how a check
+    // finds it.
     static QString lastingPart(const Question::Option &option, StudentRecord::Sex sex);
 
     // Runs of blanks become one, and none is left before a punctuation mark

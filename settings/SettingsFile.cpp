@@ -310,8 +310,14 @@ const QString &SettingsFile::optionsSection()
 
 const QStringList &SettingsFile::optionKeys()
 {
-    static const QStringList keys{finishedTextKey()};
+    static const QStringList keys{finishedTextKey(), purposeKey()};
     return keys;
+}
+
+const QString &SettingsFile::purposeKey()
+{
+    static const QString key = u"Purpose"_s;
+    return key;
 }
 
 const QString &SettingsFile::finishedTextKey()
@@ -345,8 +351,13 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
         return refused(u"не удалось создать папку "_s + QDir::toNativeSeparators(folder));
 
     QString text = mergedText(oldText, dataWindow(), values);
-    if (optionValues)
-        text = mergedText(text, options(), *optionValues);
+    if (optionValues) {
+        // Only the options given are written: an option the caller does not
+        // set keeps its line, or stays absent.
+        SectionKeys given = options();
+        given.keys.removeIf([&](const QString &key) { return !optionValues->contains(key); });
+        text = mergedText(text, given, *optionValues);
+    }
     // A settings folder may be read-only while conf.ini in it stays
     // writable: then the file is written in place.
     const QByteArray bytes = IniSyntax::encode(text);

@@ -45,6 +45,8 @@ public:
     static const QStringList &optionKeys();
     // "1" when the characteristic is written as a finished text.
     static const QString &finishedTextKey();
+    // What the finished text says the characteristic is for.
+    static const QString &purposeKey();
     QHash<QString, QString> readOptions() const;
     // Both at once, from one reading of the file. No file gives none of
     // them; a file that is there but cannot be read whole (not a regular

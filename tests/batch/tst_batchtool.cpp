@@ -279,6 +279,7 @@ private slots:
     void messagesSpeakTheUsersLanguage_data();
     void messagesSpeakTheUsersLanguage();
     void placesAreListedAfterWritingAndCounted();
+    void finishedPlacesNameBothContradictingLinesAndTheFactsToCheck();
     void eachFormatWritesTheClassWithoutADisplay_data();
     void eachFormatWritesTheClassWithoutADisplay();
     void theClassPdfHoldsEveryPupilFromANewPage_data();
@@ -1099,6 +1100,40 @@ void TestBatchTool::placesAreListedAfterWritingAndCounted()
     }
     // "Обучается в данной школе с __ класса." in every file.
     QCOMPARE(filesWithTheGradeBlank.size(), 4);
+}
+
+void TestBatchTool::finishedPlacesNameBothContradictingLinesAndTheFactsToCheck()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString outDir = folder.filePath(u"out"_s);
+    // Public work, yet no part in public affairs; the school's property
+    // damaged, which only the teacher can confirm.
+    Pupil pupil = samplePupils().first();
+    pupil.answerCells = u"2;1;1;5;2;2;2;2;5;1;2;1;1;2;1;1;1;1;2;2;3;1;2;2;3;2;1;2;1;1;1;2"_s;
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(pupil)})));
+
+    const ToolRun run = runTool({u"--finished"_s, u"--purpose"_s, u"в спортивную школу"_s, u"--places"_s,
+                                 classPath, outDir});
+
+    QCOMPARE(run.exitCode, 0);
+    const QString file = QDir::toNativeSeparators(QDir(outDir).filePath(u"Иванова_Анна_Сергеевна.doc"_s));
+    const QStringList saved = Windows1251::decode(TestFiles::readAll(file)).split(u"\r\n"_s);
+    QCOMPARE(saved.at(saved.size() - 6), u"Характеристика выдана для предъявления в спортивную школу."_s);
+    // The activities paragraph holds both sentences of the pair.
+    const QStringList lines = run.out.split(u'\n');
+    const QString work = u"анимается общественно полезным трудом: ___."_s;
+    const QString affairs = u"участия не принимает, от выполнения поручений уклоняется."_s;
+    const int line = int(saved.indexOf(QRegularExpression(u"Она занимается общественно полезным трудом.*"_s))) + 1;
+    QVERIFY2(line > 0, qPrintable(saved.join(u'\n')));
+    const QString contradiction = file + u':' + QString::number(line) + u":6: contradiction: "_s + work + u" <> "_s
+        + QString::number(line) + u": "_s + affairs;
+    QVERIFY2(lines.contains(contradiction), qPrintable(run.out));
+    const auto checked = std::find_if(lines.cbegin(), lines.cend(), [](const QString &place) {
+        return place.endsWith(u": check: допускает порчу школьного имущества"_s);
+    });
+    QVERIFY2(checked != lines.cend(), qPrintable(run.out));
 }
 
 void TestBatchTool::eachFormatWritesTheClassWithoutADisplay_data()

@@ -21,11 +21,11 @@ private slots:
     void everyOptionIsSpeltAsTheDictionaryHasIt_data();
     void everyOptionIsSpeltAsTheDictionaryHasIt();
     void theOnlyPlacesLeftAreTheCataloguesOwn();
-    void theFinishedTextLeavesOnlyItsBlanksAndOneChoice();
+    void theFinishedTextLeavesOnlyItsBlanksFactsAndContradictions();
 
 private:
     Places placesOf(StudentRecord::Sex sex, StudentRecord::Style style, int option) const;
-    QSet<QString> placesOfEveryWalk(StudentRecord::Style style) const;
+    QSet<QString> placesOfEveryWalk(StudentRecord::Style style, QSet<Place::Kind> *kinds = nullptr) const;
 
     SpellChecker m_spellChecker;
 };
@@ -75,13 +75,18 @@ void TestCatalogueSpelling::everyOptionIsSpeltAsTheDictionaryHasIt()
     QCOMPARE(unknown, QStringList());
 }
 
-QSet<QString> TestCatalogueSpelling::placesOfEveryWalk(StudentRecord::Style style) const
+QSet<QString> TestCatalogueSpelling::placesOfEveryWalk(StudentRecord::Style style, QSet<Place::Kind> *kinds) const
 {
     QSet<QString> found;
     for (const auto sex : {StudentRecord::Sex::Boy, StudentRecord::Sex::Girl}) {
         for (int option = 1; option <= 5; ++option) {
-            for (const Place &place : placesOf(sex, style, option))
+            for (const Place &place : placesOf(sex, style, option)) {
+                if (kinds && (place.kind == Place::Kind::Check || place.kind == Place::Kind::Contradiction)) {
+                    kinds->insert(place.kind);
+                    continue;
+                }
                 found.insert(place.text);
+            }
         }
     }
     return found;
@@ -109,14 +114,15 @@ void TestCatalogueSpelling::theOnlyPlacesLeftAreTheCataloguesOwn()
     QCOMPARE(placesOfEveryWalk(StudentRecord::Style::Draft), deliberate);
 }
 
-void TestCatalogueSpelling::theFinishedTextLeavesOnlyItsBlanksAndOneChoice()
+void TestCatalogueSpelling::theFinishedTextLeavesOnlyItsBlanksFactsAndContradictions()
 {
     // The name declined and every text in the pupil's sex: what is left is
-    // what only the teacher knows, the blanks and the kind of art school.
-    const QSet<QString> deliberate = {
-        u"__"_s, u"___"_s, u"_______"_s, u"__________"_s, u"(танцевальное, музыкальное, художественное)"_s,
-    };
-    QCOMPARE(placesOfEveryWalk(StudentRecord::Style::Finished), deliberate);
+    // what only the teacher knows, the blanks, the facts to confirm and the
+    // answers that contradict each other; no bracket to choose in.
+    const QSet<QString> deliberate = {u"__"_s, u"___"_s, u"__________"_s};
+    QSet<Place::Kind> kinds;
+    QCOMPARE(placesOfEveryWalk(StudentRecord::Style::Finished, &kinds), deliberate);
+    QCOMPARE(kinds, (QSet<Place::Kind>{Place::Kind::Check, Place::Kind::Contradiction}));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSpelling)

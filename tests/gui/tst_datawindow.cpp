@@ -74,6 +74,7 @@ private slots:
     void settingsAreLoadedOnlyWhenFirstShown();
     void tabOrder();
     void finishedTextIsOffUntilChosenAndRememberedInItsOwnSection();
+    void whatTheCharacteristicIsForEndsTheFinishedTextAndIsRemembered();
     void breaksTabsAndControlsBecomeBlanksAsTheyEnter_data();
     void breaksTabsAndControlsBecomeBlanksAsTheyEnter();
     void frameOffersNoMaximiseButton();
@@ -389,7 +390,7 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
         windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished));
         QVERIFY(windows.questionnaireWindow().isVisible());
         QCOMPARE(windows.form1.studentRecord().style, StudentRecord::Style::Finished);
-        QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны 2012 года рождения.\n"_s),
+        QVERIFY2(windows.memo()->toPlainText().contains(u" Орловой Марии Игоревны, 2012 года рождения.\n"_s),
                  qPrintable(windows.memo()->toPlainText()));
     }
 
@@ -410,6 +411,39 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
     QCOMPARE(again.form1.studentRecord().style, StudentRecord::Style::Draft);
     QCOMPARE(SettingsFile().readOptions().value(SettingsFile::finishedTextKey()), u"0"_s);
     QVERIFY(again.memo()->toPlainText().contains(u" Орлов(а) Пётр(а,я) Игоревича 2012 года рождения.\n"_s));
+}
+
+void TestDataWindow::whatTheCharacteristicIsForEndsTheFinishedTextAndIsRemembered()
+{
+    {
+        StelmarWindows windows;
+        windows.form1.show();
+        QLineEdit *purpose = windows.edit(u"purposeEdit"_s);
+        // Beside the class and the year of birth, clear of the picture and of
+        // every designed control; it counts only for the finished text.
+        QCOMPARE(purpose->geometry(), QRect(232, 240, 145, 21));
+        QVERIFY(!purpose->geometry().intersects(windows.form1.findChild<QWidget *>(u"Image1"_s)->geometry()));
+        QCOMPARE(windows.edit(u"Edit6"_s)->geometry(), QRect(184, 240, 33, 21));
+        QCOMPARE(purpose->text(), u"по месту требования"_s);
+        QVERIFY(!purpose->isEnabled());
+        windows.click(windows.form1Button(u"finishedTextBox"_s));
+        QVERIFY(purpose->isEnabled());
+        purpose->selectAll();
+        QTest::keyClick(purpose, Qt::Key_Delete);
+        windows.typeText(purpose, u"в \"Центр психолого-педагогической помощи\"."_s);
+
+        StudentRecord pupil = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
+        pupil.Purpose = purpose->text();
+        windows.startQuestionnaire(pupil);
+        QVERIFY2(windows.memo()->toPlainText().endsWith(
+                     u"\nХарактеристика выдана для предъявления в «Центр психолого-педагогической помощи».\n"_s),
+                 qPrintable(windows.memo()->toPlainText()));
+    }
+    QCOMPARE(SettingsFile().readOptions().value(SettingsFile::purposeKey()),
+             u"в \"Центр психолого-педагогической помощи\"."_s);
+    StelmarWindows again;
+    again.form1.show();
+    QCOMPARE(again.edit(u"purposeEdit"_s)->text(), u"в \"Центр психолого-педагогической помощи\"."_s);
 }
 
 void TestDataWindow::breaksTabsAndControlsBecomeBlanksAsTheyEnter_data()

@@ -951,10 +951,12 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
         }
         QCOMPARE(fixedControls(form2), fixed);
         if (question == 31) {
-            // The text the design cut at the window's edge.
+            // The draft's text the design cut at the window's edge; the
+            // finished sentence is shorter.
             const QLabel *memory = windows.form2Label(u"Label5"_s);
             QVERIFY(memory->text().contains(u"допускает смысловые ошибки."_s));
-            QCOMPARE(memory->wordWrap(), size.width() == 779);
+            if (pupil.style == StudentRecord::Style::Draft)
+                QCOMPARE(memory->wordWrap(), size.width() == 779);
         }
         windows.answer(0);
     }

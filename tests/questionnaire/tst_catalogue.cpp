@@ -2,13 +2,16 @@
 #include "questionnaire/Catalogue.h"
 #include "questionnaire/CharacteristicComposer.h"
 #include "document/CharacteristicFile.h"
+#include "questionnaire/FinishedText.h"
 #include "questionnaire/QuestionnaireSize.h"
 
 #include "QuestionnaireSession.h"
 #include "SamplePupils.h"
 #include "TestFiles.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <optional>
@@ -269,10 +272,15 @@ private slots:
     void headingsAreShownExactly();
     void sociabilityTextsDifferOnlyInThePronoun();
     void collectivismWithAnEmptyFirstName();
-    void finishedLinesAgreeWithTheGirlAndStandAsSentences_data();
-    void finishedLinesAgreeWithTheGirlAndStandAsSentences();
+    void everySentenceIsFoundByAPartNoOtherHolds();
+    void finishedSentencesAgreeWithTheGirl_data();
+    void finishedSentencesAgreeWithTheGirl();
+    void noFinishedSentenceHoldsARefusedWord_data();
+    void noFinishedSentenceHoldsARefusedWord();
     void fullWalk_data();
     void fullWalk();
+    void everyComposedTextHasItsParagraphsInOrderAndItsConclusion_data();
+    void everyComposedTextHasItsParagraphsInOrderAndItsConclusion();
     void draftTextsStayAsTheyWere();
 };
 
@@ -591,14 +599,36 @@ void TestCatalogue::collectivismWithAnEmptyFirstName()
     }
 }
 
-void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences_data()
+void TestCatalogue::everySentenceIsFoundByAPartNoOtherHolds()
+{
+    // The checks find a sentence in the text by its lasting part: no other
+    // question's sentence may hold it.
+    for (const auto sex : {StudentRecord::Sex::Girl, StudentRecord::Sex::Boy}) {
+        for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
+            for (const Question::Option &option : Catalogue::question(question).options) {
+                if (option.finished(sex).isEmpty())
+                    continue;
+                const QString part = FinishedText::lastingPart(option, sex);
+                QVERIFY2(part.size() >= 12, qPrintable(part));
+                for (int other = 1; other <= QuestionnaireSize::questionCount; ++other) {
+                    for (const Question::Option &another : Catalogue::question(other).options) {
+                        QVERIFY2(other == question || !FinishedText::sentence(another, sex).contains(part),
+                                 qPrintable(part + u" in "_s + FinishedText::sentence(another, sex)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TestCatalogue::finishedSentencesAgreeWithTheGirl_data()
 {
     QTest::addColumn<int>("question");
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
-        QTest::addRow("the finished lines of question %d", question) << question;
+        QTest::addRow("the finished sentences of question %d", question) << question;
 }
 
-void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences()
+void TestCatalogue::finishedSentencesAgreeWithTheGirl()
 {
     QFETCH(int, question);
     // Words that speak of the pupil as of a boy, and the draft's bracketed endings.
@@ -607,25 +637,47 @@ void TestCatalogue::finishedLinesAgreeWithTheGirlAndStandAsSentences()
                                    u"поглощён"_s,   u"замкнут,"_s,     u"необщителен"_s, u"невежлив "_s,
                                    u"он принимает"_s, u"мог бы"_s,     u"настойчив "_s,  u"ученик "_s,
                                    u"первым"_s,     u"сильнее его"_s,  u"его уважают"_s, u"его не любят"_s,
-                                   u"разобрал "_s,  u"(на)"_s,         u"(ва)"_s,        u"(её)"_s};
-    const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
+                                   u"разобрал "_s,  u"(на)"_s,         u"(ва)"_s,        u"(её)"_s,
+                                   u"неискренним"_s, u"немногословен"_s, u"резким"_s,    u"готов."_s};
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
-        const Answer result = answer(girl, question, option);
-        if (result.added.isEmpty())
+        const Question::Option &chosen = Catalogue::question(question).options[option - 1];
+        const QString sentence = FinishedText::sentence(chosen, StudentRecord::Sex::Girl);
+        const QString where = u"q"_s + QString::number(question) + u" option "_s + QString::number(option) + u": «"_s
+            + sentence + u"»"_s;
+        QCOMPARE(sentence.isEmpty(), FinishedText::sentence(chosen, StudentRecord::Sex::Boy).isEmpty());
+        if (sentence.isEmpty())
             continue;
-        QVERIFY2(result.added.endsWith(u'\n') && result.added.count(u'\n') == 1, qPrintable(result.added));
-        const QString line = result.added.chopped(1);
-        const QString where = u"q"_s + QString::number(question) + u" option "_s + QString::number(option);
         for (const QString &word : masculine)
-            QVERIFY2(!line.contains(word), qPrintable(where + u": «"_s + word + u"» in «"_s + line + u"»"_s));
-        QVERIFY2(line.front().isUpper(), qPrintable(where + u": «"_s + line + u"»"_s));
-        QVERIFY2(line.endsWith(u'.'), qPrintable(where + u": «"_s + line + u"»"_s));
-        // Apart from the abbreviation "т. п.", a full stop ends a sentence.
-        const QString sentences = QString(line).replace(u"т. п."_s, u"тп"_s);
-        QVERIFY2(!sentences.contains(QRegularExpression(u"  | [,.;:]|\\.\\s+\\p{Ll}"_s)),
-                 qPrintable(where + u": «"_s + line + u"»"_s));
-        QVERIFY2(Windows1251::canStore(line), qPrintable(where));
+            QVERIFY2(!sentence.contains(word), qPrintable(word + u" in "_s + where));
+        // Single blanks, none before a punctuation mark, a full stop ends a sentence.
+        QVERIFY2(!sentence.contains(QRegularExpression(u"  | [,.;:]|\\.\\s+\\p{Ll}"_s)), qPrintable(where));
+        QVERIFY2(Windows1251::canStore(sentence), qPrintable(where));
     }
+}
+
+void TestCatalogue::noFinishedSentenceHoldsARefusedWord_data()
+{
+    QTest::addColumn<QString>("word");
+    const CatalogueData &data = Catalogue::data();
+    QVERIFY(!data.refusedWords.isEmpty());
+    for (const QString &word : data.refusedWords)
+        QTest::newRow(qPrintable(u"no sentence says «"_s + word + u"»"_s)) << word;
+}
+
+void TestCatalogue::noFinishedSentenceHoldsARefusedWord()
+{
+    QFETCH(QString, word);
+    CatalogueData oneWord;
+    oneWord.refusedWords = {word};
+    for (const Question &question : Catalogue::questions()) {
+        for (const Question::Option &option : question.options) {
+            for (const QString *form : {&option.girl, &option.boy})
+                QVERIFY2(oneWord.refusedWordIn(*form).isEmpty(), qPrintable(*form));
+        }
+    }
+    // The list is matched from the start of a word and in any case: the
+    // word found at the start of a sentence is found.
+    QCOMPARE(oneWord.refusedWordIn(u"Обычно: "_s + word.toUpper() + u"."_s), word);
 }
 
 void TestCatalogue::fullWalk_data()
@@ -656,14 +708,26 @@ void TestCatalogue::fullWalk_data()
         << boy
         << boyAnswers << u"walk-boy.txt"_s;
 
-    // The same answers as a finished text: the name in the genitive, every
-    // word in the pupil's sex, no line of blanks, each line a sentence.
+    // The same answers as a finished text, and the same answer throughout:
+    // the name in the genitive, the answers in paragraphs of a school
+    // characteristic, in the pupil's sex and in the wording a director signs.
     StudentRecord finishedGirl = girl;
     finishedGirl.style = StudentRecord::Style::Finished;
     QTest::newRow("the girl's walk as a finished text") << finishedGirl << girlAnswers << u"walk-girl-finished.txt"_s;
     StudentRecord finishedBoy = boy;
     finishedBoy.style = StudentRecord::Style::Finished;
-    QTest::newRow("the boy's walk as a finished text") << finishedBoy << boyAnswers << u"walk-boy-finished.txt"_s;
+    finishedBoy.Purpose = u"в детскую спортивную школу"_s;
+    QTest::newRow("the boy's walk as a finished text, for a sports school")
+        << finishedBoy << boyAnswers << u"walk-boy-finished.txt"_s;
+    for (const int option : {1, 3, 5}) {
+        const QList<int> same(QuestionnaireSize::questionCount, option);
+        QTest::addRow("a girl given option %d throughout, finished", option)
+            << finishedGirl << same << u"finished-girl-all-%1.txt"_s.arg(option);
+        StudentRecord boyForTheSchool = finishedBoy;
+        boyForTheSchool.Purpose.clear();
+        QTest::addRow("a boy given option %d throughout, finished", option)
+            << boyForTheSchool << same << u"finished-boy-all-%1.txt"_s.arg(option);
+    }
 }
 
 void TestCatalogue::fullWalk()
@@ -689,6 +753,95 @@ void TestCatalogue::fullWalk()
 
     for (const QString &heading : headings)
         QVERIFY2(!text.contains(heading), qPrintable(heading));
+}
+
+void TestCatalogue::everyComposedTextHasItsParagraphsInOrderAndItsConclusion_data()
+{
+    QTest::addColumn<StudentRecord>("record");
+    QTest::addColumn<QList<int>>("answers");
+    QRandomGenerator random(21);
+    for (const auto sex : {StudentRecord::Sex::Girl, StudentRecord::Sex::Boy}) {
+        const StudentRecord record = samplePupil(sex, StudentRecord::Style::Finished);
+        const char *who = sex == StudentRecord::Sex::Girl ? "a girl" : "a boy";
+        for (int option = 0; option <= QuestionnaireSize::optionCount; ++option)
+            QTest::addRow("%s given option %d throughout", who, option)
+                << record << QList<int>(QuestionnaireSize::questionCount, option);
+        for (int set = 1; set <= 40; ++set) {
+            QList<int> answers;
+            for (int question = 0; question < QuestionnaireSize::questionCount; ++question)
+                answers.append(int(random.bounded(QuestionnaireSize::optionCount + 1)));
+            QTest::addRow("%s given random answers, set %d", who, set) << record << answers;
+        }
+    }
+}
+
+void TestCatalogue::everyComposedTextHasItsParagraphsInOrderAndItsConclusion()
+{
+    QFETCH(StudentRecord, record);
+    QFETCH(QList<int>, answers);
+    CharacteristicComposer::Answers chosen{};
+    std::copy(answers.cbegin(), answers.cend(), chosen.begin());
+    const QStringList lines = CharacteristicComposer::compose(record, chosen).split(u'\n');
+    const CatalogueData &data = Catalogue::data();
+
+    // The title, the pupil's line, the opening; the paragraphs; the
+    // conclusion and the signatures.
+    QCOMPARE(lines.at(0), u"Характеристика"_s);
+    QCOMPARE(lines.at(1), QString());
+    QVERIFY(lines.at(2).startsWith(u"учащ"_s) && lines.at(2).endsWith(u" года рождения."_s));
+    QVERIFY(lines.at(3).startsWith(u"Проживает по адресу: "_s));
+    const qsizetype conclusion = lines.size() - 6;
+    QCOMPARE(lines.at(conclusion), u"Характеристика выдана для предъявления по месту требования."_s);
+    QCOMPARE(lines.at(conclusion + 1), QString());
+    QVERIFY(lines.at(conclusion + 2).startsWith(u"Директор школы:"_s));
+    const QStringList paragraphs = lines.mid(4, conclusion - 4);
+
+    // Each topic's sentences in one paragraph, the paragraphs in the
+    // catalogue's order.
+    QList<int> topicOfParagraph(paragraphs.size(), -1);
+    for (int question = 1; question <= QuestionnaireSize::questionCount; ++question) {
+        const int option = answers.at(question - 1);
+        if (option < 1)
+            continue;
+        const Question::Option &answer = Catalogue::question(question).options[option - 1];
+        if (!answer.tested || answer.finished(record.sex).isEmpty())
+            continue;
+        const QString part = FinishedText::lastingPart(answer, record.sex);
+        const qsizetype at = std::find_if(paragraphs.cbegin(), paragraphs.cend(),
+                                          [&](const QString &paragraph) { return paragraph.contains(part); })
+            - paragraphs.cbegin();
+        QVERIFY2(at < paragraphs.size(), qPrintable(part));
+        const int topic = int(std::find_if(data.topics.cbegin(), data.topics.cend(),
+                                           [&](const CatalogueData::Topic &each) { return each.key == answer.topic; })
+                              - data.topics.cbegin());
+        QVERIFY2(topicOfParagraph[at] == -1 || topicOfParagraph[at] == topic, qPrintable(paragraphs.at(at)));
+        topicOfParagraph[at] = topic;
+    }
+    QVERIFY(!topicOfParagraph.contains(-1));
+    QVERIFY(std::is_sorted(topicOfParagraph.cbegin(), topicOfParagraph.cend()));
+    QCOMPARE(QSet<int>(topicOfParagraph.cbegin(), topicOfParagraph.cend()).size(), topicOfParagraph.size());
+
+    // The pupil named once a paragraph; no two sentences in a row soften
+    // themselves with the same words.
+    const QString pronoun = record.sex == StudentRecord::Sex::Girl ? u"она"_s : u"он"_s;
+    const QRegularExpression subject(u"\\b("_s + record.FirstName + u"|"_s + pronoun + u")\\b"_s,
+                                     QRegularExpression::CaseInsensitiveOption
+                                         | QRegularExpression::UseUnicodePropertiesOption);
+    QString previous;
+    for (const QString &paragraph : paragraphs) {
+        int named = 0;
+        for (QRegularExpressionMatchIterator match = subject.globalMatch(paragraph); match.hasNext(); match.next())
+            ++named;
+        QVERIFY2(named == 1, qPrintable(paragraph));
+        for (const QString &sentence : paragraph.split(QRegularExpression(u"(?<=\\.) (?=\\p{Lu})"_s))) {
+            for (const QString &hedge : data.hedges) {
+                const QString key = hedge.trimmed().remove(u',').toLower();
+                QVERIFY2(!(sentence.toLower().contains(key) && previous.toLower().contains(key)),
+                         qPrintable(previous + u" / "_s + sentence));
+            }
+            previous = sentence;
+        }
+    }
 }
 
 void TestCatalogue::draftTextsStayAsTheyWere()

@@ -119,36 +119,38 @@ void TestCharacteristic::openingAndClosingLines_data()
            u"дата __________\n"_s;
 
     const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
-    QTest::newRow("a girl's finished lines name her in the genitive")
+    QTest::newRow("a girl's finished lines name her in the genitive and end with what the text is for")
         << girl
         << u"Характеристика\n\n"
-           u"учащейся 7 в класса МОУ СОШ № 3 Орловой Марии Игоревны 2012 года рождения.\n"
-           u"Проживающая по адресу: п. Лесной, ул. Мира, д. 4.\n"
-           u"Обучается в данной школе с __ класса.\n"
+           u"учащейся 7 в класса МОУ СОШ № 3 Орловой Марии Игоревны, 2012 года рождения.\n"
+           u"Проживает по адресу: п. Лесной, ул. Мира, д. 4. Обучается в данной школе с __ класса.\n"
+           u"Характеристика выдана для предъявления по месту требования.\n"
            u"\n"
            u"Директор школы:        / Громов А. И. /\n"
            u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
     StudentRecord boy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
     boy.Address += u'.';
-    QTest::newRow("a boy's finished lines, an address ending in a full stop keeping one")
+    boy.School = u"МБОУ \"Лицей № 2\""_s;
+    boy.Purpose = u"в военный комиссариат."_s;
+    QTest::newRow("a boy's finished lines: one full stop after the address, quotes as «», the purpose given")
         << boy
         << u"Характеристика\n\n"
-           u"учащегося 7 в класса МОУ СОШ № 3 Орлова Петра Игоревича 2012 года рождения.\n"
-           u"Проживающий по адресу: п. Лесной, ул. Мира, д. 4.\n"
-           u"Обучается в данной школе с __ класса.\n"
+           u"учащегося 7 в класса МБОУ «Лицей № 2» Орлова Петра Игоревича, 2012 года рождения.\n"
+           u"Проживает по адресу: п. Лесной, ул. Мира, д. 4. Обучается в данной школе с __ класса.\n"
+           u"Характеристика выдана для предъявления в военный комиссариат.\n"
            u"\n"
            u"Директор школы:        / Громов А. И. /\n"
            u"Классный руководитель:        / Белова Н. С. /\n"
            u"дата __________\n"_s;
     StudentRecord emptyFinished = empty;
     emptyFinished.style = StudentRecord::Style::Finished;
-    QTest::newRow("an empty record's finished lines have single blanks and a place for the address")
+    QTest::newRow("an empty record's finished lines have single blanks and places for what is missing")
         << emptyFinished
         << u"Характеристика\n\n"
-           u"учащейся класса года рождения.\n"
-           u"Проживающая по адресу: ___.\n"
-           u"Обучается в данной школе с __ класса.\n"
+           u"учащейся ___ класса, ___ года рождения.\n"
+           u"Проживает по адресу: ___. Обучается в данной школе с __ класса.\n"
+           u"Характеристика выдана для предъявления по месту требования.\n"
            u"\n"
            u"Директор школы:        /  /\n"
            u"Классный руководитель:        /  /\n"

@@ -17,5 +17,7 @@ StudentRecord samplePupil(StudentRecord::Sex sex, StudentRecord::Style style)
     record.Patronymic = girl ? u"Игоревна"_s : u"Игоревич"_s;
     record.sex = sex;
     record.style = style;
+    // As the data window has it until the teacher types another.
+    record.Purpose = u"по месту требования"_s;
     return record;
 }

@@ -146,6 +146,30 @@ Places PlaceFinder::find(const QString &text) const
     return places;
 }
 
+namespace {
+
+// The sentence of text that holds the part at position, as it stands.
+struct Span
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+Span sentenceAround(const QString &text, qsizetype position, qsizetype length)
+{
+    const qsizetype lineStart = position == 0 ? 0 : text.lastIndexOf(u'\n', position - 1) + 1;
+    qsizetype lineEnd = text.indexOf(u'\n', position);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    const qsizetype stop = text.lastIndexOf(u". "_s, position);
+    const qsizetype start = stop >= lineStart ? stop + 2 : lineStart;
+    qsizetype end = text.indexOf(u". "_s, position + length - 1);
+    end = end < 0 || end >= lineEnd ? lineEnd : end + 1;
+    return {start, end};
+}
+
+} // namespace
+
 Places PlaceFinder::findAcrossLines(const QString &text) const
 {
     Places places;
@@ -157,11 +181,16 @@ Places PlaceFinder::findAcrossLines(const QString &text) const
         const qsizetype second = first < 0 || pair.second.isEmpty() ? -1 : text.indexOf(pair.second);
         if (second < 0)
             continue;
-        const qsizetype lineStart = first == 0 ? 0 : text.lastIndexOf(u'\n', first - 1) + 1;
-        Place place{lineOf(first), int(first - lineStart) + 1, first, pair.first.size(), Place::Kind::Contradiction,
-                    pair.first};
-        place.otherLine = lineOf(second);
-        place.otherText = pair.second;
+        // The place is the sentence that comes first; it names the other.
+        Span here = sentenceAround(text, first, pair.first.size());
+        Span there = sentenceAround(text, second, pair.second.size());
+        if (there.start < here.start)
+            std::swap(here, there);
+        const qsizetype lineStart = here.start == 0 ? 0 : text.lastIndexOf(u'\n', here.start - 1) + 1;
+        Place place{lineOf(here.start), int(here.start - lineStart) + 1, here.start, here.end - here.start,
+                    Place::Kind::Contradiction, text.mid(here.start, here.end - here.start)};
+        place.otherLine = lineOf(there.start);
+        place.otherText = text.mid(there.start, there.end - there.start);
         places.append(place);
     }
     std::sort(places.begin(), places.end(),

@@ -1123,11 +1123,11 @@ void TestBatchTool::finishedPlacesNameBothContradictingLinesAndTheFactsToCheck()
     QCOMPARE(saved.at(saved.size() - 6), u"Характеристика выдана для предъявления в спортивную школу."_s);
     // The activities paragraph holds both sentences of the pair.
     const QStringList lines = run.out.split(u'\n');
-    const QString work = u"анимается общественно полезным трудом: ___."_s;
-    const QString affairs = u"участия не принимает, от выполнения поручений уклоняется."_s;
+    const QString work = u"Она занимается общественно полезным трудом: ___."_s;
+    const QString affairs = u"В общественных делах участия не принимает, от выполнения поручений уклоняется."_s;
     const int line = int(saved.indexOf(QRegularExpression(u"Она занимается общественно полезным трудом.*"_s))) + 1;
     QVERIFY2(line > 0, qPrintable(saved.join(u'\n')));
-    const QString contradiction = file + u':' + QString::number(line) + u":6: contradiction: "_s + work + u" <> "_s
+    const QString contradiction = file + u':' + QString::number(line) + u":1: contradiction: "_s + work + u" <> "_s
         + QString::number(line) + u": "_s + affairs;
     QVERIFY2(lines.contains(contradiction), qPrintable(run.out));
     const auto checked = std::find_if(lines.cbegin(), lines.cend(), [](const QString &place) {

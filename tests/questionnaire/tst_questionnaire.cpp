@@ -27,6 +27,9 @@ private slots:
     void backAfterTheLastAnswerReturnsToQuestion32();
     void nextOutsideTheQuestionsDoesNothing();
     void lineUsesTheShownOptionText();
+    void theFinishedTextIsComposedAnewAfterEveryAnswer();
+    void theFinishedTextTheTeacherChangedIsNeverOverwritten();
+    void theFinishedTextGoesOnComposingAfterADraftIsTakenUp();
     void firstQuestionsLines_data();
     void firstQuestionsLines();
 };
@@ -294,6 +297,68 @@ void TestQuestionnaire::firstQuestionsLines()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(beginning), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(ending), qPrintable(lines.first()));
+}
+
+void TestQuestionnaire::theFinishedTextIsComposedAnewAfterEveryAnswer()
+{
+    const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
+    QuestionnaireSession session(girl);
+    Questionnaire &questionnaire = session.questionnaire;
+    const QString conclusion = u"Характеристика выдана для предъявления по месту требования.\n"_s;
+    QVERIFY(session.buffer.text().endsWith(u"Обучается в данной школе с __ класса.\n"_s + conclusion));
+    // The window shows the sentences the text will hold.
+    QCOMPARE(questionnaire.OptionText(1),
+             u"Эмоциональна и впечатлительна, чувства проявляет бурно; бывает вспыльчива по незначительным поводам."_s);
+
+    questionnaire.forward(3); // the character paragraph
+    questionnaire.forward(1); // the study paragraph goes above it
+    const QString study = u"Мария учится на «отлично», к учебным занятиям относится ответственно и старательно.\n"_s;
+    const QString character = u"Она отличается спокойствием и сдержанностью, эмоциональные вспышки случаются у неё"
+                              u" крайне редко; в делах нетороплива.\n"_s;
+    QVERIFY2(session.buffer.text().endsWith(study + character + conclusion), qPrintable(session.buffer.text()));
+
+    // Back takes the answer out of its paragraph; the paragraph names the
+    // pupil anew.
+    questionnaire.back();
+    QVERIFY2(session.buffer.text().endsWith(u"класса.\nМария отличается спокойствием"_s
+                                            + character.mid(u"Она отличается спокойствием"_s.size()) + conclusion),
+             qPrintable(session.buffer.text()));
+    questionnaire.back();
+    QCOMPARE(session.buffer.text(), session.openingText);
+}
+
+void TestQuestionnaire::theFinishedTextTheTeacherChangedIsNeverOverwritten()
+{
+    const StudentRecord boy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
+    QuestionnaireSession session(boy);
+    Questionnaire &questionnaire = session.questionnaire;
+    questionnaire.forward(1);
+    session.buffer.append(u"Занимается в шахматном кружке.\n"_s);
+    const QString typed = session.buffer.text();
+
+    // The next answer's sentence goes below what the teacher wrote, and back
+    // takes out only that sentence.
+    questionnaire.forward(2);
+    QCOMPARE(session.buffer.text(), typed + u"Учится на «хорошо» и «отлично», с особым интересом изучает ___.\n"_s);
+    questionnaire.back();
+    QCOMPARE(session.buffer.text(), typed);
+    questionnaire.back();
+    QCOMPARE(session.buffer.text(), typed);
+}
+
+void TestQuestionnaire::theFinishedTextGoesOnComposingAfterADraftIsTakenUp()
+{
+    const StudentRecord girl = samplePupil(StudentRecord::Sex::Girl, StudentRecord::Style::Finished);
+    QuestionnaireSession first(girl);
+    first.questionnaire.forward(2);
+    first.questionnaire.forward(4);
+
+    QuestionnaireSession again(first.buffer.text());
+    QVERIFY(again.resume(girl, first.questionnaire.state()));
+    again.questionnaire.forward(1);
+    first.questionnaire.forward(1);
+    QCOMPARE(again.buffer.text(), first.buffer.text());
+    QVERIFY(again.buffer.text().contains(u"\nОна занимается общественно полезным трудом: ___.\n"_s));
 }
 
 QTEST_GUILESS_MAIN(TestQuestionnaire)

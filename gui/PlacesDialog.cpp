@@ -51,8 +51,11 @@ PlacesDialog::PlacesDialog(const Places &places, const QString &text, Purpose pu
 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"placesList"_s);
-    for (const Place &place : places)
+    for (const Place &place : places) {
         m_list->addItem(place.description(text));
+        // A contradiction's two sentences are wider than the list.
+        m_list->item(m_list->count() - 1)->setToolTip(place.description(text));
+    }
     m_list->setCurrentRow(0);
     layout->addWidget(m_list);
 

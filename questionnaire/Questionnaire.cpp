@@ -173,7 +173,8 @@ void Questionnaire::show(int questionNumber)
     std::array<QString, QuestionnaireSize::optionCount> shownTexts;
     for (int slot = 0; slot < QuestionnaireSize::optionCount; ++slot) {
         const Question::Option &option = question.options[slot];
-        shownTexts[slot] = isFinished() ? FinishedText::sentence(option, m_record.sex) : option.shownText.evaluate(m_context);
+        shownTexts[slot] =
+            isFinished() ? FinishedText::sentence(option, m_record.sex) : option.shownText.evaluate(m_context);
     }
     m_context.optionTexts = std::move(shownTexts);
 }

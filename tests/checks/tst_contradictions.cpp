@@ -152,8 +152,8 @@ void TestContradictions::aFactOnlyTheTeacherKnowsIsAPlaceToCheck()
     QCOMPARE(text.mid(found.first().position, found.first().length), found.first().text);
     // The draft lists no such place: its text is the teacher's to correct.
     const StudentRecord draft = samplePupil(StudentRecord::Sex::Girl);
-    QCOMPARE(placesOfKind(CharacteristicComposer::compose(draft, answersOf({{9, 5}})), draft, Place::Kind::Check).size(),
-             0);
+    const QString draftText = CharacteristicComposer::compose(draft, answersOf({{9, 5}}));
+    QCOMPARE(placesOfKind(draftText, draft, Place::Kind::Check).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestContradictions)

@@ -98,7 +98,8 @@ void TestCatalogueData::aBadRowIsRefusedWithItsPlace_data()
         << optionField(12, 1, u"finished"_s, u"{имя} выступает против несправедливости."_s)
         << u"вопрос 12, вариант 1: незнакомая метка"_s;
     QTest::newRow("a draft mark the engine does not know")
-        << optionField(10, 1, u"draft"_s, u"{фамилия}{текст}"_s) << u"вопрос 10, вариант 1: незнакомая метка {фамилия}"_s;
+        << optionField(10, 1, u"draft"_s, u"{фамилия}{текст}"_s)
+        << u"вопрос 10, вариант 1: незнакомая метка {фамилия}"_s;
     QTest::newRow("a softening opening with the pupil named before it")
         << optionField(26, 2, u"finished"_s, u"Как правило, стремится выполнить задуманное."_s)
         << u"вопрос 26, вариант 2: после «Как правило,» должна стоять метка {кто}"_s;

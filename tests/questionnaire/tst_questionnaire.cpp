@@ -307,7 +307,7 @@ void TestQuestionnaire::theFinishedTextIsComposedAnewAfterEveryAnswer()
     const QString conclusion = u"Характеристика выдана для предъявления по месту требования.\n"_s;
     QVERIFY(session.buffer.text().endsWith(u"Обучается в данной школе с __ класса.\n"_s + conclusion));
     // The window shows the sentences the text will hold.
-    QCOMPARE(questionnaire.OptionText(1),
+    QCOMPARE(questionnaire.optionText(1),
              u"Эмоциональна и впечатлительна, чувства проявляет бурно; бывает вспыльчива по незначительным поводам."_s);
 
     questionnaire.forward(3); // the character paragraph

@@ -20,7 +20,7 @@ struct Mark
     Recipe::PieceKind kind;
 };
 const Mark draftMarks[] = {
-    {u"{имя}", Recipe::PieceKind::FirstName},      {u"{он}", Recipe::PieceKind::Pronoun},
+    {u"{имя}", Recipe::PieceKind::FirstName},           {u"{он}", Recipe::PieceKind::Pronoun},
     {u"{у него}", Recipe::PieceKind::PossessivePhrase}, {u"{Мальчик}", Recipe::PieceKind::ChildNoun},
     {u"{текст}", Recipe::PieceKind::OptionText},
 };
@@ -33,7 +33,10 @@ class Reader
 public:
     QString problem;
 
-    bool failed() const { return !problem.isEmpty(); }
+    bool failed() const
+    {
+        return !problem.isEmpty();
+    }
 
     void fail(const QString &where, const QString &what)
     {
@@ -155,12 +158,12 @@ QString sentenceFault(const QString &text, const CatalogueData &data)
     return QString();
 }
 
-void readOption(Reader &read, const QJsonObject &object, const CatalogueData &data, Question &question,
-                int number, int index)
+void readOption(Reader &read, const QJsonObject &object, const CatalogueData &data, Question &question, int number,
+                int index)
 {
     const QString where = optionWhere(number, index + 1);
-    read.onlyKeys(object, {u"shown"_s, u"draft"_s, u"finished"_s, u"girl"_s, u"boy"_s, u"topic"_s, u"place"_s,
-                           u"facts"_s},
+    read.onlyKeys(object,
+                  {u"shown"_s, u"draft"_s, u"finished"_s, u"girl"_s, u"boy"_s, u"topic"_s, u"place"_s, u"facts"_s},
                   where);
     Question::Option &option = question.options[index];
     if (const std::optional<Recipe> shown = read.recipe(read.text(object, u"shown"_s, where), true, where))
@@ -309,9 +312,8 @@ void readContradictions(Reader &read, const QJsonValue &value, CatalogueData &da
         for (const CatalogueData::Contradiction &earlier : std::as_const(data.contradictions)) {
             const bool same = earlier.firstQuestion == pair.firstQuestion && earlier.firstOption == pair.firstOption
                 && earlier.secondQuestion == pair.secondQuestion && earlier.secondOption == pair.secondOption;
-            const bool turned = earlier.firstQuestion == pair.secondQuestion
-                && earlier.firstOption == pair.secondOption && earlier.secondQuestion == pair.firstQuestion
-                && earlier.secondOption == pair.firstOption;
+            const bool turned = earlier.firstQuestion == pair.secondQuestion && earlier.firstOption == pair.secondOption
+                && earlier.secondQuestion == pair.firstQuestion && earlier.secondOption == pair.firstOption;
             if (same || turned)
                 read.fail(where, u"эта пара уже есть"_s);
         }
@@ -351,8 +353,8 @@ std::optional<CatalogueData> CatalogueData::parse(const QByteArray &json, QStrin
     const QJsonObject root = document.object();
     if (!read.failed() && !document.isObject())
         read.fail(u"файл"_s, u"не объект JSON"_s);
-    read.onlyKeys(root, {u"comment"_s, u"topics"_s, u"hedges"_s, u"refusedWords"_s, u"questions"_s,
-                         u"contradictions"_s},
+    read.onlyKeys(root,
+                  {u"comment"_s, u"topics"_s, u"hedges"_s, u"refusedWords"_s, u"questions"_s, u"contradictions"_s},
                   u"файл"_s);
 
     CatalogueData data;

@@ -131,8 +131,8 @@ QString FinishedText::lastingPart(const Question::Option &option, StudentRecord:
     const QString before = form.left(mark).trimmed();
     const QString after = form.mid(mark + subjectMark.size() + 1);
     const QStringList &hedges = Catalogue::data().hedges;
-    const bool hedged = std::any_of(hedges.cbegin(), hedges.cend(),
-                                    [&form](const QString &hedge) { return form.startsWith(hedge); });
+    const bool hedged =
+        std::any_of(hedges.cbegin(), hedges.cend(), [&form](const QString &hedge) { return form.startsWith(hedge); });
     return hedged || after.size() >= before.size() ? after : before;
 }
 

@@ -16,9 +16,9 @@ struct Question
 {
     struct Option
     {
-        Recipe shownText;           // evaluated when the question is shown
+        Recipe shownText; // evaluated when the question is shown
         std::optional<Recipe> line; // evaluated when the answer is recorded
-        bool tested = true;         // whether the step looks at this radio button
+        bool tested = true; // whether the step looks at this radio button
         // The finished text's sentences, empty for none. "{кто}" marks where
         // the pupil is named when the sentence opens its paragraph.
         QString boy;

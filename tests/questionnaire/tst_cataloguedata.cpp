@@ -80,26 +80,23 @@ void TestCatalogueData::aBadRowIsRefusedWithItsPlace_data()
 
     QTest::newRow("a girl's sentence without its boy's")
         << optionField(6, 2, u"boy"_s, QJsonValue::Undefined) << u"вопрос 6, вариант 2: нет текста «boy»"_s;
-    QTest::newRow("a key misspelt")
-        << optionField(8, 1, u"finised"_s, u"Текст."_s) << u"вопрос 8, вариант 1: незнакомое поле «finised»"_s;
+    QTest::newRow("a key misspelt") << optionField(8, 1, u"finised"_s, u"Текст."_s)
+                                    << u"вопрос 8, вариант 1: незнакомое поле «finised»"_s;
     QTest::newRow("a sentence with a refused word")
         << optionField(24, 5, u"finished"_s, u"В трудных ситуациях {кто} трусит."_s)
         << u"вопрос 24, вариант 5: недопустимое слово «трус»"_s;
     QTest::newRow("a choice left in brackets")
         << optionField(5, 3, u"finished"_s, u"Часто не выполняет задание (или выполняет плохо)."_s)
         << u"вопрос 5, вариант 3: скобки"_s;
-    QTest::newRow("straight quotes")
-        << optionField(23, 3, u"finished"_s, u"Действует, надеясь на \"везение\"."_s)
-        << u"вопрос 23, вариант 3: прямые кавычки"_s;
-    QTest::newRow("no full stop")
-        << optionField(12, 1, u"finished"_s, u"Выступает против несправедливости"_s)
-        << u"вопрос 12, вариант 1: предложение не кончается точкой"_s;
+    QTest::newRow("straight quotes") << optionField(23, 3, u"finished"_s, u"Действует, надеясь на \"везение\"."_s)
+                                     << u"вопрос 23, вариант 3: прямые кавычки"_s;
+    QTest::newRow("no full stop") << optionField(12, 1, u"finished"_s, u"Выступает против несправедливости"_s)
+                                  << u"вопрос 12, вариант 1: предложение не кончается точкой"_s;
     QTest::newRow("a mark the engine does not know")
         << optionField(12, 1, u"finished"_s, u"{имя} выступает против несправедливости."_s)
         << u"вопрос 12, вариант 1: незнакомая метка"_s;
-    QTest::newRow("a draft mark the engine does not know")
-        << optionField(10, 1, u"draft"_s, u"{фамилия}{текст}"_s)
-        << u"вопрос 10, вариант 1: незнакомая метка {фамилия}"_s;
+    QTest::newRow("a draft mark the engine does not know") << optionField(10, 1, u"draft"_s, u"{фамилия}{текст}"_s)
+                                                           << u"вопрос 10, вариант 1: незнакомая метка {фамилия}"_s;
     QTest::newRow("a softening opening with the pupil named before it")
         << optionField(26, 2, u"finished"_s, u"Как правило, стремится выполнить задуманное."_s)
         << u"вопрос 26, вариант 2: после «Как правило,» должна стоять метка {кто}"_s;

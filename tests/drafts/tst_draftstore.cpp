@@ -25,6 +25,7 @@ class TestDraftStore : public QObject
 
 private slots:
     void aDraftReadsBackAsItWasWritten();
+    void aDraftWrittenBeforeThePurposeFieldReadsWithoutIt();
     void givesTheNewestFirst();
     void setsAsideWhatCannotBeTakenUp_data();
     void setsAsideWhatCannotBeTakenUp();
@@ -90,6 +91,21 @@ void TestDraftStore::aDraftReadsBackAsItWasWritten()
     QCOMPARE(scan.drafts.size(), 1);
     QCOMPARE(scan.drafts.first().path, path);
     QCOMPARE(scan.drafts.first().draft, sampleDraft());
+}
+
+void TestDraftStore::aDraftWrittenBeforeThePurposeFieldReadsWithoutIt()
+{
+    QJsonObject root = QJsonDocument::fromJson(DraftStore::serialise(sampleDraft())).object();
+    QJsonObject record = root.value(u"record"_s).toObject();
+    QCOMPARE(record.take(u"Purpose"_s).toString(), u"по месту требования"_s);
+    root.insert(u"record"_s, record);
+
+    Draft read;
+    QVERIFY(DraftStore::parse(QJsonDocument(root).toJson(), read));
+    Draft expected = sampleDraft();
+    // The finished text then ends "по месту требования", as an empty field gives.
+    expected.record.Purpose.clear();
+    QCOMPARE(read, expected);
 }
 
 void TestDraftStore::givesTheNewestFirst()

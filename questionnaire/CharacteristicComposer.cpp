@@ -1,6 +1,7 @@
 #include "questionnaire/CharacteristicComposer.h"
 
 #include "questionnaire/Characteristic.h"
+#include "questionnaire/FinishedText.h"
 #include "questionnaire/Questionnaire.h"
 #include "questionnaire/StringTextBuffer.h"
 
@@ -11,10 +12,16 @@ QString CharacteristicComposer::compose(const StudentRecord &record, const Answe
     // is seldom moved as it grows.
     buffer.reserve(4096);
     Characteristic characteristic(buffer);
-    Questionnaire questionnaire;
-    questionnaire.start(record, characteristic);
-    for (const int answer : answers)
-        questionnaire.forward(answer);
+    if (record.style == StudentRecord::Style::Finished) {
+        // The text a walk ends with, composed once rather than after every
+        // answer.
+        characteristic.appendLine(FinishedText::compose(record, answers));
+    } else {
+        Questionnaire questionnaire;
+        questionnaire.start(record, characteristic);
+        for (const int answer : answers)
+            questionnaire.forward(answer);
+    }
     characteristic.appendClosingLines(record);
     return buffer.text();
 }

@@ -1,8 +1,10 @@
 #include "questionnaire/Catalogue.h"
+#include "questionnaire/CharacteristicComposer.h"
 
 #include "QuestionnaireSession.h"
 #include "SamplePupils.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +32,8 @@ private slots:
     void theFinishedTextIsComposedAnewAfterEveryAnswer();
     void theFinishedTextTheTeacherChangedIsNeverOverwritten();
     void theFinishedTextGoesOnComposingAfterADraftIsTakenUp();
+    void aFinishedWalkEndsWithTheTextTheBatchToolComposes_data();
+    void aFinishedWalkEndsWithTheTextTheBatchToolComposes();
     void firstQuestionsLines_data();
     void firstQuestionsLines();
 };
@@ -359,6 +363,34 @@ void TestQuestionnaire::theFinishedTextGoesOnComposingAfterADraftIsTakenUp()
     first.questionnaire.forward(1);
     QCOMPARE(again.buffer.text(), first.buffer.text());
     QVERIFY(again.buffer.text().contains(u"\nОна занимается общественно полезным трудом: ___.\n"_s));
+}
+
+void TestQuestionnaire::aFinishedWalkEndsWithTheTextTheBatchToolComposes_data()
+{
+    QTest::addColumn<StudentRecord::Sex>("sex");
+    QTest::addColumn<int>("seed");
+    for (int seed = 1; seed <= 10; ++seed) {
+        QTest::addRow("a girl, answers of seed %d", seed) << StudentRecord::Sex::Girl << seed;
+        QTest::addRow("a boy, answers of seed %d", seed) << StudentRecord::Sex::Boy << seed;
+    }
+}
+
+void TestQuestionnaire::aFinishedWalkEndsWithTheTextTheBatchToolComposes()
+{
+    QFETCH(StudentRecord::Sex, sex);
+    QFETCH(int, seed);
+    // The batch tool composes the finished text once; the window after
+    // every answer. Both end with the same text.
+    const StudentRecord pupil = samplePupil(sex, StudentRecord::Style::Finished);
+    QRandomGenerator random{quint32(seed)};
+    CharacteristicComposer::Answers answers{};
+    QuestionnaireSession session(pupil);
+    for (int &answer : answers) {
+        answer = int(random.bounded(QuestionnaireSize::optionCount + 1));
+        session.questionnaire.forward(answer);
+    }
+    session.characteristic.appendClosingLines(pupil);
+    QCOMPARE(session.buffer.text(), CharacteristicComposer::compose(pupil, answers));
 }
 
 QTEST_GUILESS_MAIN(TestQuestionnaire)

@@ -95,29 +95,6 @@ QString Characteristic::suggestedFileName(const StudentRecord &record)
     return withinNameLength(name);
 }
 
-namespace {
-
-QString withFullStop(const QString &text)
-{
-    static const QString ends = u".!?"_s;
-    static const QString openEnds = u",;:"_s;
-    if (text.isEmpty() || ends.contains(text.back()))
-        return text;
-    if (openEnds.contains(text.back()))
-        return text.chopped(1) + u'.';
-    return text + u'.';
-}
-
-} // namespace
-
-QString Characteristic::finishedLine(const QString &line)
-{
-    QString text = withFullStop(FinishedText::withSingleBlanks(line));
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
-
 Characteristic::Characteristic(TextBuffer &buffer)
     : m_buffer(buffer)
 {

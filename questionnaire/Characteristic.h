@@ -15,11 +15,6 @@ public:
     static QString initialText();
     // Surname_FirstName_Patronymic.doc, made safe to use as a bare file name.
     static QString suggestedFileName(const StudentRecord &record);
-    // An answer's line as the finished text has it: one sentence or more
-    // standing on its own, from a capital letter to its full stop, with
-    // single blanks and none before a punctuation mark. A line with no
-    // words becomes empty.
-    static QString finishedLine(const QString &line);
 
     explicit Characteristic(TextBuffer &buffer);
 

@@ -1,5 +1,6 @@
 #include "questionnaire/Characteristic.h"
 #include "document/CharacteristicFile.h"
+#include "questionnaire/FinishedText.h"
 #include "questionnaire/StringTextBuffer.h"
 
 #include "SamplePupils.h"
@@ -55,8 +56,8 @@ class TestCharacteristic : public QObject
 private slots:
     void openingAndClosingLines_data();
     void openingAndClosingLines();
-    void finishedLine_data();
-    void finishedLine();
+    void finishedTextHasSingleBlanks_data();
+    void finishedTextHasSingleBlanks();
     void closingLinesGoInOnce();
     void closingLinesComeOutWhileNothingFollowsThem_data();
     void closingLinesComeOutWhileNothingFollowsThem();
@@ -157,37 +158,28 @@ void TestCharacteristic::openingAndClosingLines_data()
            u"дата __________\n"_s;
 }
 
-void TestCharacteristic::finishedLine_data()
+void TestCharacteristic::finishedTextHasSingleBlanks_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("a line ending in a comma ends in a full stop")
-        << u" Не добивается справедливости, "_s << u"Не добивается справедливости."_s;
-    QTest::newRow("a line ending in its last word gets a full stop")
-        << u" в классе авторитетом не пользуется"_s << u"В классе авторитетом не пользуется."_s;
-    QTest::newRow("a line ending in a quotation gets a full stop after it")
-        << u"живёт по принципу: \"Не лезь не в своё дело\""_s
-        << u"Живёт по принципу: \"Не лезь не в своё дело\"."_s;
-    QTest::newRow("a full stop already there stays alone")
-        << u" постоянно действует необдуманно, надеясь на \"везение\"."_s
-        << u"Постоянно действует необдуманно, надеясь на \"везение\"."_s;
+    // What the finished text's opening lines and conclusion are made of, as
+    // the teacher typed it.
     QTest::newRow("doubled blanks become one and blanks before punctuation go")
         << u"она  часто бывает ,  невежлива ( иногда )  и нетактична ."_s
-        << u"Она часто бывает, невежлива (иногда) и нетактична."_s;
+        << u"она часто бывает, невежлива (иногда) и нетактична."_s;
     QTest::newRow("blanks after an opening bracket go, the one before it stays")
-        << u"бывает  (   редко  ;  иногда)"_s << u"Бывает (редко; иногда)."_s;
-    QTest::newRow("brackets with only blanks between them close up") << u"пишет ( ) и  ( :"_s << u"Пишет () и (."_s;
-    QTest::newRow("a semicolon at the end becomes a full stop")
-        << u" исключения бывают редко;"_s << u"Исключения бывают редко."_s;
+        << u"бывает  (   редко  ;  иногда)"_s << u"бывает (редко; иногда)"_s;
+    QTest::newRow("brackets with only blanks between them close up") << u"пишет ( ) и  ( :"_s << u"пишет () и (:"_s;
+    QTest::newRow("blanks at either end go") << u"  в военный комиссариат "_s << u"в военный комиссариат"_s;
     QTest::newRow("a line of blanks becomes empty") << u"   "_s << QString();
     QTest::newRow("an empty line stays empty") << QString() << QString();
 }
 
-void TestCharacteristic::finishedLine()
+void TestCharacteristic::finishedTextHasSingleBlanks()
 {
     QFETCH(QString, line);
-    QTEST(Characteristic::finishedLine(line), "expected");
+    QTEST(FinishedText::withSingleBlanks(line), "expected");
 }
 
 void TestCharacteristic::openingAndClosingLines()

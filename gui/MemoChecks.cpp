@@ -51,7 +51,8 @@ MemoChecks::MemoChecks(QPlainTextEdit &memo, const TextBuffer &text, QWidget &wi
     m_button->setGeometry(geometry);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setToolTip(u"Места, которые осталось заполнить или проверить: пропуски, окончания на выбор,"
-                         u" чужие имена, незнакомые слова. Список — F3."_s
+                         u" чужие имена, незнакомые слова; в готовом тексте — что подтвердить и противоречия."_s
+                         u" Список — F3."_s
                          + (note().isEmpty() ? QString() : u"\n"_s + note()));
     connect(m_button, &QPushButton::clicked, this, &MemoChecks::review);
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F3), &window);

@@ -140,7 +140,7 @@ QString FinishedText::compose(const StudentRecord &record, const Answers &answer
 {
     const CatalogueData &data = Catalogue::data();
     const bool girl = record.sex == StudentRecord::Sex::Girl;
-    const QString firstName = record.FirstName.simplified();
+    const QString firstName = NameDecliner::written(record.FirstName.simplified());
     QStringList lines{nameLine(record), openingLine(record)};
     QString previous;
     int paragraph = 0;

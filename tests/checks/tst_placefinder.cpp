@@ -241,7 +241,7 @@ void TestPlaceFinder::theNameInAWholeText_data()
     mistyped.Surname = u"Кузнецова"_s;
     QTest::newRow("a boy's surname in a girl's form is declined and listed to check")
         << mistyped << u"Кузнецовы Петра Ивановича"_s
-        << QList<Place>{{3, 18, 0, 9, Place::Kind::UnsureName, u"Кузнецовы"_s}};
+        << QList<Place>{{3, 22, 0, 9, Place::Kind::UnsureName, u"Кузнецовы"_s}};
 
     StudentRecord foreign = boy;
     foreign.Surname = u"Кравец"_s;

@@ -41,8 +41,8 @@ PlaceContext PlaceContext::forRecord(const StudentRecord &record, const SpellChe
             return FinishedText::lastingPart(data.questions.at(question - 1).options[option - 1], record.sex);
         };
         for (const CatalogueData::Contradiction &pair : data.contradictions) {
-            context.contradictions.append({sentence(pair.firstQuestion, pair.firstOption),
-                                           sentence(pair.secondQuestion, pair.secondOption)});
+            context.contradictions.append(
+                {sentence(pair.firstQuestion, pair.firstOption), sentence(pair.secondQuestion, pair.secondOption)});
         }
     }
     return context;

@@ -173,9 +173,7 @@ Span sentenceAround(const QString &text, qsizetype position, qsizetype length)
 Places PlaceFinder::findAcrossLines(const QString &text) const
 {
     Places places;
-    const auto lineOf = [&text](qsizetype position) {
-        return int(QStringView(text).first(position).count(u'\n')) + 1;
-    };
+    const auto lineOf = [&text](qsizetype position) { return int(QStringView(text).first(position).count(u'\n')) + 1; };
     for (const PlaceContext::Contradiction &pair : m_contradictions) {
         const qsizetype first = pair.first.isEmpty() ? -1 : text.indexOf(pair.first);
         const qsizetype second = first < 0 || pair.second.isEmpty() ? -1 : text.indexOf(pair.second);
@@ -187,8 +185,13 @@ Places PlaceFinder::findAcrossLines(const QString &text) const
         if (there.start < here.start)
             std::swap(here, there);
         const qsizetype lineStart = here.start == 0 ? 0 : text.lastIndexOf(u'\n', here.start - 1) + 1;
-        Place place{lineOf(here.start), int(here.start - lineStart) + 1, here.start, here.end - here.start,
-                    Place::Kind::Contradiction, text.mid(here.start, here.end - here.start)};
+        Place place;
+        place.line = lineOf(here.start);
+        place.column = int(here.start - lineStart) + 1;
+        place.position = here.start;
+        place.length = here.end - here.start;
+        place.kind = Place::Kind::Contradiction;
+        place.text = text.mid(here.start, place.length);
         place.otherLine = lineOf(there.start);
         place.otherText = text.mid(there.start, there.end - there.start);
         places.append(place);

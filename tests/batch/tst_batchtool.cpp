@@ -1114,8 +1114,8 @@ void TestBatchTool::finishedPlacesNameBothContradictingLinesAndTheFactsToCheck()
     const QString classPath = folder.filePath(u"class.csv"_s);
     QVERIFY(TestFiles::writeAll(classPath, classFile({row(pupil)})));
 
-    const ToolRun run = runTool({u"--finished"_s, u"--purpose"_s, u"в спортивную школу"_s, u"--places"_s,
-                                 classPath, outDir});
+    const ToolRun run =
+        runTool({u"--finished"_s, u"--purpose"_s, u"в спортивную школу"_s, u"--places"_s, classPath, outDir});
 
     QCOMPARE(run.exitCode, 0);
     const QString file = QDir::toNativeSeparators(QDir(outDir).filePath(u"Иванова_Анна_Сергеевна.doc"_s));

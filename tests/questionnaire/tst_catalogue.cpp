@@ -632,18 +632,17 @@ void TestCatalogue::finishedSentencesAgreeWithTheGirl()
 {
     QFETCH(int, question);
     // Words that speak of the pupil as of a boy, and the draft's bracketed endings.
-    const QStringList masculine = {u"склонен"_s,   u"Вспыльчив,"_s,   u" сам "_s,       u"Равнодушен"_s,
-                                   u" ему "_s,      u"у него"_s,       u"с ним"_s,       u"к нему"_s,
-                                   u"поглощён"_s,   u"замкнут,"_s,     u"необщителен"_s, u"невежлив "_s,
-                                   u"он принимает"_s, u"мог бы"_s,     u"настойчив "_s,  u"ученик "_s,
-                                   u"первым"_s,     u"сильнее его"_s,  u"его уважают"_s, u"его не любят"_s,
-                                   u"разобрал "_s,  u"(на)"_s,         u"(ва)"_s,        u"(её)"_s,
-                                   u"неискренним"_s, u"немногословен"_s, u"резким"_s,    u"готов."_s};
+    const QStringList masculine = {
+        u"склонен"_s,      u"Вспыльчив,"_s,    u" сам "_s,      u"Равнодушен"_s, u" ему "_s,       u"у него"_s,
+        u"с ним"_s,        u"к нему"_s,        u"поглощён"_s,   u"замкнут,"_s,   u"необщителен"_s, u"невежлив "_s,
+        u"он принимает"_s, u"мог бы"_s,        u"настойчив "_s, u"ученик "_s,    u"первым"_s,      u"сильнее его"_s,
+        u"его уважают"_s,  u"его не любят"_s,  u"разобрал "_s,  u"(на)"_s,       u"(ва)"_s,        u"(её)"_s,
+        u"неискренним"_s,  u"немногословен"_s, u"резким"_s,     u"готов."_s};
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option) {
         const Question::Option &chosen = Catalogue::question(question).options[option - 1];
         const QString sentence = FinishedText::sentence(chosen, StudentRecord::Sex::Girl);
-        const QString where = u"q"_s + QString::number(question) + u" option "_s + QString::number(option) + u": «"_s
-            + sentence + u"»"_s;
+        const QString where =
+            u"q"_s + QString::number(question) + u" option "_s + QString::number(option) + u": «"_s + sentence + u"»"_s;
         QCOMPARE(sentence.isEmpty(), FinishedText::sentence(chosen, StudentRecord::Sex::Boy).isEmpty());
         if (sentence.isEmpty())
             continue;

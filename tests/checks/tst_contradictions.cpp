@@ -90,16 +90,15 @@ void TestContradictions::answersThatContradictAreListedNamingBothLines()
     const Place &place = found.first();
     const bool inOrder = text.indexOf(first) < text.indexOf(second);
     QVERIFY2(place.text.contains(inOrder ? first : second) && place.otherText.contains(inOrder ? second : first),
-             qPrintable(place.description()));
+             qPrintable(place.description(text)));
     QCOMPARE(place.line, lineOf(text, place.text));
     QCOMPARE(place.otherLine, lineOf(text, place.otherText));
     QCOMPARE(text.mid(place.position, place.length), place.text);
     QVERIFY(place.text.front().isUpper() && place.text.endsWith(u'.'));
     QVERIFY(place.otherText.front().isUpper() && place.otherText.endsWith(u'.'));
-    QCOMPARE(place.description(),
-             u"строка "_s + QString::number(place.line) + u", знак "_s + QString::number(place.column)
-                 + u": противоречие со строкой "_s + QString::number(place.otherLine) + u": «"_s + place.text
-                 + u"» и «"_s + place.otherText + u"»"_s);
+    QCOMPARE(place.description(text), u"противоречие, абзацы "_s + QString::number(place.line) + u" и "_s
+                                          + QString::number(place.otherLine) + u": «"_s + place.text + u"» и «"_s
+                                          + place.otherText + u"»"_s);
 }
 
 void TestContradictions::everyPairOfTheCatalogueIsFound_data()

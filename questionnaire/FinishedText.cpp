@@ -2,6 +2,7 @@
 
 #include "questionnaire/Catalogue.h"
 #include "names/NameDecliner.h"
+#include "pupil/OneLineText.h"
 
 #include <QStringList>
 
@@ -107,7 +108,8 @@ QString FinishedText::defaultPurpose()
 
 QString FinishedText::conclusion(const StudentRecord &record)
 {
-    QString purpose = withSingleBlanks(record.Purpose);
+    // A purpose given on the command line may hold line breaks and tabs.
+    QString purpose = withSingleBlanks(OneLineText::from(record.Purpose));
     while (purpose.endsWith(u'.'))
         purpose.chop(1);
     if (purpose.isEmpty())

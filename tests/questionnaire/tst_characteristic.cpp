@@ -133,8 +133,8 @@ void TestCharacteristic::openingAndClosingLines_data()
     StudentRecord boy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
     boy.Address += u'.';
     boy.School = u"МБОУ \"Лицей № 2\""_s;
-    boy.Purpose = u"в военный комиссариат."_s;
-    QTest::newRow("a boy's finished lines: one full stop after the address, quotes as «», the purpose given")
+    boy.Purpose = u"в военный\nкомиссариат."_s;
+    QTest::newRow("a boy's finished lines: one full stop after the address, quotes as «», the purpose on one line")
         << boy
         << u"Характеристика\n\n"
            u"учащегося 7 в класса МБОУ «Лицей № 2» Орлова Петра Игоревича, 2012 года рождения.\n"

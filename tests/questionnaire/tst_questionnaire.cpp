@@ -312,7 +312,8 @@ void TestQuestionnaire::theFinishedTextIsComposedAnewAfterEveryAnswer()
     QVERIFY(session.buffer.text().endsWith(u"Обучается в данной школе с __ класса.\n"_s + conclusion));
     // The window shows the sentences the text will hold.
     QCOMPARE(questionnaire.optionText(1),
-             u"Эмоциональна и впечатлительна, чувства проявляет бурно; бывает вспыльчива по незначительным поводам."_s);
+             u"Отличается повышенной эмоциональной возбудимостью, чувства проявляет бурно; бывает вспыльчива по"
+             u" незначительным поводам."_s);
 
     questionnaire.forward(3); // the character paragraph
     questionnaire.forward(1); // the study paragraph goes above it

@@ -1,8 +1,8 @@
 #include "questionnaire/FinishedText.h"
 
-#include "questionnaire/Catalogue.h"
 #include "names/NameDecliner.h"
 #include "pupil/OneLineText.h"
+#include "questionnaire/Catalogue.h"
 
 #include <QStringList>
 
@@ -61,8 +61,8 @@ QString withOtherHedge(const QString &form, const QString &paragraph, const QStr
 }
 
 // The sentence that opens a paragraph names the pupil: where the form
-// marks it, or before it. subject is the first name as typed or the
-// pronoun in lower case.
+// marks it, or before it. subject is the first name as the opening line
+// writes it, or the pronoun in lower case.
 QString withSubject(const QString &form, const QString &subject)
 {
     const qsizetype mark = form.indexOf(subjectMark);
@@ -156,7 +156,8 @@ QString FinishedText::compose(const StudentRecord &record, const Answers &answer
             const QString &form = option.finished(record.sex);
             if (!option.tested || form.isEmpty() || option.topic != topic.key)
                 continue;
-            const QString hedged = withOtherHedge(form, sentences.join(u' '), previous);
+            // The sentence before may end the paragraph before.
+            const QString hedged = withOtherHedge(form, sentences.join(u' ') + u' ' + previous, previous);
             if (sentences.isEmpty()) {
                 // The paragraphs name the pupil in turn by the first name
                 // and by the pronoun.

@@ -59,7 +59,8 @@ BatchCommand::BatchCommand(const QStringList &arguments)
     const QCommandLineOption places(u"places"_s);
     const QCommandLineOption format(u"format"_s, QString(), u"FORMAT"_s);
     const QCommandLineOption classPdf(u"class-pdf"_s);
-    parser.addOptions({help, version, finished, places, format, classPdf});
+    const QCommandLineOption purpose(u"purpose"_s, QString(), u"TEXT"_s);
+    parser.addOptions({help, version, finished, places, format, classPdf, purpose});
 
     m_action = Action::Misuse;
     if (!parser.parse(QStringList{programName()} + arguments)) {
@@ -68,16 +69,20 @@ BatchCommand::BatchCommand(const QStringList &arguments)
             m_misuse = tr("unknown option '%1'").arg(typedOption(arguments, unknown.first()));
             return;
         }
-        // Else a value where none belongs, or none after --format.
+        // Else a value where none belongs, or none after --format or --purpose.
         for (const QString &argument : arguments) {
             if (argument == u"--"_s)
                 break;
-            if (argument.startsWith(u'-') && argument.contains(u'=') && !argument.startsWith(u"--format="_s)) {
+            if (argument.startsWith(u'-') && argument.contains(u'=') && !argument.startsWith(u"--format="_s)
+                && !argument.startsWith(u"--purpose="_s)) {
                 m_misuse = tr("the option '%1' takes no value").arg(argument.section(u'=', 0, 0));
                 return;
             }
         }
-        m_misuse = tr("the option '--format' needs a value: txt, pdf or odt");
+        if (arguments.endsWith(u"--purpose"_s))
+            m_misuse = tr("the option '--purpose' needs a value: what the characteristic is for");
+        else
+            m_misuse = tr("the option '--format' needs a value: txt, pdf or odt");
         return;
     }
     // A second --format could mean either, and a second flag is a slip.
@@ -129,6 +134,7 @@ BatchCommand::BatchCommand(const QStringList &arguments)
     m_style = parser.isSet(finished) ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
     m_listsPlaces = parser.isSet(places);
     m_classPdf = parser.isSet(classPdf);
+    m_purpose = parser.value(purpose);
     m_action = Action::Run;
 }
 
@@ -176,6 +182,7 @@ int BatchCommand::run(const BatchDocuments *documents, QTextStream &out, QTextSt
         runner.listPlaces(&spellChecker);
     }
     runner.setClassPdf(m_classPdf);
+    runner.setPurpose(m_purpose);
     const BatchRunner::Status status = runner.run();
     for (const QString &message : runner.messages())
         sayError(err, message);
@@ -218,19 +225,24 @@ void BatchCommand::sayError(QTextStream &err, const QString &message)
 
 QString BatchCommand::usage()
 {
-    return tr("usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR\n"
+    return tr("usage: stelmar-batch [--finished] [--purpose TEXT] [--places] [--format txt|pdf|odt] [--class-pdf]\n"
+              "                     CLASS.csv OUTDIR\n"
               "       stelmar-batch --help | --version\n"
               "Writes the characteristic of every pupil of the class file CLASS.csv into the\n"
               "folder OUTDIR (created when missing), one file a pupil, named as the program\n"
-              "suggests. With --finished the text is ready to sign: the name in the genitive\n"
-              "and every word agreeing with the pupil's sex. --format txt (the default)\n"
+              "suggests. With --finished the text is ready to sign: the name in the genitive,\n"
+              "every word agreeing with the pupil's sex, the answers in the paragraphs of a\n"
+              "school characteristic and a last line saying what it is for: --purpose TEXT,\n"
+              "by default \"по месту требования\". --format txt (the default)\n"
               "writes the plain Windows-1251 text under the suggested \".doc\" name; pdf and\n"
               "odt write a PDF or an OpenDocument text laid out for printing, with \".pdf\"\n"
               "or \".odt\" in place of \".doc\". --class-pdf also writes them all into one\n"
               "PDF named after CLASS.csv, each from a new page, to print the class at once.\n"
               "--places  then lists what is left to fill or check in each file written, one\n"
               "          place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,\n"
-              "          choice, undeclined-name, unsure-name, other-name, unknown-word.\n"
+              "          choice, undeclined-name, unsure-name, other-name, unknown-word, check,\n"
+              "          contradiction; a contradiction ends with \"<> LINE: \" and the\n"
+              "          sentence it contradicts.\n"
               "--help    shows this text; --version the program's version.\n"
               "Options may come before or after CLASS.csv and OUTDIR; after \"--\" every\n"
               "argument is a name, also one that starts with \"-\".\n"

@@ -61,6 +61,7 @@ private:
     bool m_listsPlaces = false;
     DocumentFormat m_format = DocumentFormat::Text;
     bool m_classPdf = false;
+    QString m_purpose;
     QString m_classPath;
     QString m_outputDir;
 };

@@ -60,19 +60,28 @@
         <translation>не удаётся записать PDF или OpenDocument: %1</translation>
     </message>
     <message>
-        <source>usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR
+        <source>the option &apos;--purpose&apos; needs a value: what the characteristic is for</source>
+        <translation>после параметра «--purpose» нужно указать, для чего выдана характеристика</translation>
+    </message>
+    <message>
+        <source>usage: stelmar-batch [--finished] [--purpose TEXT] [--places] [--format txt|pdf|odt] [--class-pdf]
+                     CLASS.csv OUTDIR
        stelmar-batch --help | --version
 Writes the characteristic of every pupil of the class file CLASS.csv into the
 folder OUTDIR (created when missing), one file a pupil, named as the program
-suggests. With --finished the text is ready to sign: the name in the genitive
-and every word agreeing with the pupil&apos;s sex. --format txt (the default)
+suggests. With --finished the text is ready to sign: the name in the genitive,
+every word agreeing with the pupil&apos;s sex, the answers in the paragraphs of a
+school characteristic and a last line saying what it is for: --purpose TEXT,
+by default &quot;по месту требования&quot;. --format txt (the default)
 writes the plain Windows-1251 text under the suggested &quot;.doc&quot; name; pdf and
 odt write a PDF or an OpenDocument text laid out for printing, with &quot;.pdf&quot;
 or &quot;.odt&quot; in place of &quot;.doc&quot;. --class-pdf also writes them all into one
 PDF named after CLASS.csv, each from a new page, to print the class at once.
 --places  then lists what is left to fill or check in each file written, one
           place a line: FILE:LINE:COLUMN: kind: text, the kind one of blank,
-          choice, undeclined-name, unsure-name, other-name, unknown-word.
+          choice, undeclined-name, unsure-name, other-name, unknown-word, check,
+          contradiction; a contradiction ends with &quot;&lt;&gt; LINE: &quot; and the
+          sentence it contradicts.
 --help    shows this text; --version the program&apos;s version.
 Options may come before or after CLASS.csv and OUTDIR; after &quot;--&quot; every
 argument is a name, also one that starts with &quot;-&quot;.
@@ -80,12 +89,15 @@ Exit status: 0 all written, 1 some pupils skipped, 2 nothing written or the
 command line is wrong, 3 written but the disk did not confirm that the files
 are durable (its sync failed).
 </source>
-        <translation>использование: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] КЛАСС.csv ПАПКА
+        <translation>использование: stelmar-batch [--finished] [--purpose ТЕКСТ] [--places] [--format txt|pdf|odt] [--class-pdf]
+                             КЛАСС.csv ПАПКА
                stelmar-batch --help | --version
 Записывает характеристику каждого ученика из файла класса КЛАСС.csv в папку
 ПАПКА (создаёт её, если её нет), по файлу на ученика, с именем, которое
 предлагает программа. С --finished текст готов к подписи: имя в родительном
-падеже, и каждое слово согласовано с полом ученика. --format txt (по
+падеже, каждое слово согласовано с полом ученика, ответы стоят в абзацах
+школьной характеристики, а последняя строка говорит, для чего она выдана:
+--purpose ТЕКСТ, по умолчанию «по месту требования». --format txt (по
 умолчанию) записывает простой текст в Windows-1251 под предложенным именем
 «.doc»; pdf и odt записывают PDF или текст OpenDocument, свёрстанный для
 печати, с «.pdf» или «.odt» вместо «.doc». --class-pdf ещё и собирает их все
@@ -93,8 +105,10 @@ are durable (its sync failed).
 класс сразу.
 --places  затем перечисляет, что осталось заполнить или проверить в каждом
           записанном файле, по месту в строке: ФАЙЛ:СТРОКА:ЗНАК: вид: текст,
-          вид — один из blank, choice, undeclined-name, unsure-name, other-name,
-          unknown-word.
+          вид — один из blank, choice, undeclined-name, unsure-name,
+          other-name, unknown-word, check, contradiction; в конце строки
+          противоречия — «&lt;&gt; СТРОКА: » и предложение, которому оно
+          противоречит.
 --help    показывает этот текст; --version — версию программы.
 Параметры можно указывать до и после КЛАСС.csv и ПАПКА; после «--» каждый
 аргумент — имя, даже если начинается с «-».

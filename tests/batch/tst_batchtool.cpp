@@ -913,6 +913,11 @@ void TestBatchTool::misuseIsNamedInOneLine_data()
         << QStringList{u"--format"_s} << u"the option '--format' needs a value: txt, pdf or odt"_s;
     QTest::newRow("two formats") << QStringList{u"--format=pdf"_s, u"--format=odt"_s, classFile, u"out"_s}
                                  << u"the option '--format' is given twice"_s;
+    QTest::newRow("a purpose without its text")
+        << QStringList{classFile, u"out"_s, u"--purpose"_s}
+        << u"the option '--purpose' needs a value: what the characteristic is for"_s;
+    QTest::newRow("two purposes") << QStringList{u"--purpose=в ДЮСШ"_s, u"--purpose"_s, u"в ПМПК"_s, classFile, u"out"_s}
+                                  << u"the option '--purpose' is given twice"_s;
     QTest::newRow("a flag given twice") << QStringList{u"--finished"_s, classFile, u"out"_s, u"--finished"_s}
                                         << u"the option '--finished' is given twice"_s;
     QTest::newRow("a value given to a flag")
@@ -938,7 +943,7 @@ void TestBatchTool::helpAndVersionAreNoError_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
     const QString usage =
-        u"usage: stelmar-batch [--finished] [--places] [--format txt|pdf|odt] [--class-pdf] CLASS.csv OUTDIR"_s;
+        u"usage: stelmar-batch [--finished] [--purpose TEXT] [--places] [--format txt|pdf|odt] [--class-pdf]"_s;
     QTest::newRow("--help") << QStringList{u"--help"_s} << usage;
     QTest::newRow("-h") << QStringList{u"-h"_s} << usage;
     QTest::newRow("--help after the operands") << QStringList{u"class.csv"_s, u"out"_s, u"--help"_s} << usage;

@@ -87,6 +87,10 @@ void PlaceHighlighter::highlightBlock(const QString &text)
     for (const Place &found : places) {
         setFormat(int(found.position), int(found.length), found.kind == Place::Kind::UnknownWord ? unknownWord : place);
     }
+    for (const QString &sentence : std::as_const(m_contradicting)) {
+        for (qsizetype at = text.indexOf(sentence); at >= 0; at = text.indexOf(sentence, at + sentence.size()))
+            setFormat(int(at), int(sentence.size()), place);
+    }
     auto *data = static_cast<BlockPlaces *>(currentBlockUserData());
     if (!data) {
         data = new BlockPlaces;
@@ -104,7 +108,16 @@ void PlaceHighlighter::recount()
     int count = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         count += placesOf(block);
-    count += int(m_finder.findAcrossLines(document()->toPlainText()).size());
+    const Places across = m_finder.findAcrossLines(document()->toPlainText());
+    count += int(across.size());
+    QStringList contradicting;
+    for (const Place &found : across)
+        contradicting << found.text << found.otherText;
+    // Marking them anew comes back here once, with the same sentences.
+    if (contradicting != m_contradicting) {
+        m_contradicting = contradicting;
+        rehighlight();
+    }
     if (count == m_placeCount)
         return;
     m_placeCount = count;

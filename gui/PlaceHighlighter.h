@@ -6,8 +6,8 @@
 #include <QTimer>
 
 // Marks the places of the memo as the teacher types: unknown words with a
-// red wavy underline, the rest (blanks, endings, names) with a pale yellow
-// background. Only the paragraph that changed is checked again, so typing
+// red wavy underline, the rest (blanks, endings, names, both sentences of
+// a contradiction) with a pale yellow background. Only the paragraph that changed is checked again, so typing
 // costs the same in a long text as in a short one; the count of places is
 // kept per paragraph and summed once the typing has been handled.
 class PlaceHighlighter : public QSyntaxHighlighter
@@ -38,4 +38,7 @@ private:
     PlaceFinder m_finder;
     QTimer m_recount;
     int m_placeCount = 0;
+    // The sentences of the contradictions the whole text holds, marked
+    // wherever they stand.
+    QStringList m_contradicting;
 };

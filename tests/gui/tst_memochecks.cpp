@@ -6,6 +6,7 @@
 #include "checks/WordList.h"
 #include "gui/MemoChecks.h"
 #include "gui/MemoSpellMenu.h"
+#include "questionnaire/CharacteristicComposer.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -77,6 +78,7 @@ private slots:
     void withNothingLeftSavingGoesStraightOn();
     void theListWhileEditingOffersNoSave();
     void unknownWordsAreUnderlinedAndCounted();
+    void bothSentencesOfAContradictionAreMarkedWhileBothStand();
     void theMenuReplacesAWordWithASuggestion();
     void aWordAddedToTheDictionaryIsNoLongerUnderlined();
     void aWordListThatCannotBeWrittenSaysWhy();
@@ -247,6 +249,44 @@ void TestMemoChecks::theListWhileEditingOffersNoSave()
         windows.memo()->moveCursor(QTextCursor::Start);
     }
     QCOMPARE(windows.programEnded.count(), 0);
+}
+
+void TestMemoChecks::bothSentencesOfAContradictionAreMarkedWhileBothStand()
+{
+    StelmarWindows windows;
+    const StudentRecord boy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
+    windows.startQuestionnaire(boy);
+    CharacteristicComposer::Answers answers{};
+    answers[27] = 1;
+    answers[28] = 5;
+    windows.memo()->setPlainText(CharacteristicComposer::compose(boy, answers));
+    const QString authority = u"пользуется авторитетом практически у всех одноклассников"_s;
+    const QString trouble = u"Испытывает трудности в отношениях с одноклассниками."_s;
+    const auto marked = [&windows](const QString &sentence) {
+        for (QTextBlock block = windows.memo()->document()->begin(); block.isValid(); block = block.next()) {
+            const qsizetype at = block.text().indexOf(sentence);
+            if (at < 0)
+                continue;
+            for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+                if (range.format.hasProperty(QTextFormat::BackgroundBrush) && range.start <= at
+                    && range.start + range.length >= at + sentence.size())
+                    return true;
+            }
+        }
+        return false;
+    };
+    // The blanks of the opening and the date, the fact to check, the contradiction.
+    QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): 4"_s);
+    QVERIFY(marked(authority));
+    QVERIFY(marked(trouble));
+
+    QTextCursor cursor = windows.memo()->document()->find(u" "_s + trouble);
+    QVERIFY(!cursor.isNull());
+    windows.memo()->setTextCursor(cursor);
+    QTest::keyClick(windows.memo(), Qt::Key_Delete);
+    QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): 3"_s);
+    // The sentence left says nothing against another.
+    QVERIFY(!marked(authority));
 }
 
 void TestMemoChecks::unknownWordsAreUnderlinedAndCounted()

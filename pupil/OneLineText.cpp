@@ -31,3 +31,11 @@ QString OneLineText::from(const QString &text)
     }
     return line;
 }
+
+StudentRecord OneLineText::from(StudentRecord record)
+{
+    for (QString *text : {&record.School, &record.Teacher, &record.Director, &record.Grade, &record.BirthYear,
+                          &record.Address, &record.Surname, &record.FirstName, &record.Patronymic, &record.Purpose})
+        *text = from(*text);
+    return record;
+}

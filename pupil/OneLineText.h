@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pupil/StudentRecord.h"
+
 #include <QString>
 
 // The texts of the data window's fields are one line each: they go into one
@@ -12,4 +14,6 @@ public:
     // paragraph separators), each tab and each other control character
     // (C0, DEL, C1) becomes one blank.
     static QString from(const QString &text);
+    // The record with each of its texts made one line so.
+    static StudentRecord from(StudentRecord record);
 };

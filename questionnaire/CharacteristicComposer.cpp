@@ -1,12 +1,17 @@
 #include "questionnaire/CharacteristicComposer.h"
 
+#include "pupil/OneLineText.h"
+
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/FinishedText.h"
 #include "questionnaire/Questionnaire.h"
 #include "questionnaire/StringTextBuffer.h"
 
-QString CharacteristicComposer::compose(const StudentRecord &record, const Answers &answers)
+QString CharacteristicComposer::compose(const StudentRecord &given, const Answers &answers)
 {
+    // Each text one line, as the data window keeps its fields: a line break
+    // in a class file's quoted cell would otherwise break the opening lines.
+    const StudentRecord record = OneLineText::from(given);
     StringTextBuffer buffer(Characteristic::initialText());
     // About what a characteristic of 32 answers takes, so that the text
     // is seldom moved as it grows.

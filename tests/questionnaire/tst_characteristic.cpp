@@ -1,4 +1,5 @@
 #include "questionnaire/Characteristic.h"
+#include "questionnaire/CharacteristicComposer.h"
 #include "document/CharacteristicFile.h"
 #include "questionnaire/FinishedText.h"
 #include "questionnaire/StringTextBuffer.h"
@@ -64,6 +65,8 @@ private slots:
     void appendRule_data();
     void appendRule();
     void removeAppendedOnlyWhileTheTextEndsWithIt();
+    void aFieldOfSeveralLinesComposesAsOneLine_data();
+    void aFieldOfSeveralLinesComposesAsOneLine();
     void suggestedFileName_data();
     void suggestedFileName();
     void encoding();
@@ -276,6 +279,31 @@ void TestCharacteristic::removeAppendedOnlyWhileTheTextEndsWithIt()
     QVERIFY(characteristic.removeAppended(appended));
     QCOMPARE(buffer.text(), u"Характеристика\n\n"_s);
     QVERIFY(!characteristic.removeAppended(QString()));
+}
+
+void TestCharacteristic::aFieldOfSeveralLinesComposesAsOneLine_data()
+{
+    QTest::addColumn<StudentRecord::Style>("style");
+    QTest::newRow("in the draft") << StudentRecord::Style::Draft;
+    QTest::newRow("in the finished text") << StudentRecord::Style::Finished;
+}
+
+// A class file's quoted cell may hold line breaks and tabs; the data window
+// makes each a blank, and a batch pupil's text must read the same.
+void TestCharacteristic::aFieldOfSeveralLinesComposesAsOneLine()
+{
+    QFETCH(StudentRecord::Style, style);
+    StudentRecord broken = samplePupil(StudentRecord::Sex::Girl, style);
+    broken.Address = u"г. Тверь,\r\nул. Мира,\tд. 3"_s;
+    broken.School = u"МБОУ\nСОШ № 12"_s;
+    StudentRecord typed = broken;
+    typed.Address = u"г. Тверь, ул. Мира, д. 3"_s;
+    typed.School = u"МБОУ СОШ № 12"_s;
+    CharacteristicComposer::Answers answers {};
+    answers.fill(2);
+    const QString composed = CharacteristicComposer::compose(broken, answers);
+    QCOMPARE(composed, CharacteristicComposer::compose(typed, answers));
+    QVERIFY(!composed.contains(u'\t'));
 }
 
 void TestCharacteristic::suggestedFileName_data()

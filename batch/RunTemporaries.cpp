@@ -1,5 +1,7 @@
 #include "batch/RunTemporaries.h"
 
+#include "common/OwnerlessLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +106,7 @@ int RunTemporaries::removeThoseOfEndedRuns() const
         if (QFileInfo(lockPath).isFile()) {
             auto held = std::make_shared<QLockFile>(lockPath);
             held->setStaleLockTime(0);
-            ended = held->tryLock(0);
+            ended = OwnerlessLock::tryLock(*held, 0);
             if (ended)
                 takenOver.insert(processId, held);
         } else {

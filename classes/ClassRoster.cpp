@@ -3,6 +3,7 @@
 #include "classes/ClassTable.h"
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
+#include "common/OwnerlessLock.h"
 #include "common/VisibleText.h"
 
 #include <QCryptographicHash>
@@ -227,7 +228,7 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     const QString lockPath = lockPathOf(m_path);
     QLockFile lock(lockPath);
     lock.setStaleLockTime(staleLockAge);
-    if (!lock.tryLock(waitForOtherCopy)) {
+    if (!OwnerlessLock::tryLock(lock, waitForOtherCopy)) {
         if (lock.error() == QLockFile::LockFailedError)
             return Result::failure(failed
                                    + u"этот файл класса сейчас записывает другая копия программы (Стелмар "

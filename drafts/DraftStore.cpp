@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
+#include "common/OwnerlessLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,7 +303,7 @@ std::shared_ptr<QLockFile> DraftStore::lock(const QString &path)
     // A copy of the program may keep a questionnaire open for hours: only a
     // holder that is no longer running makes a lock stale, never its age.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!OwnerlessLock::tryLock(*lock, 0))
         return {};
     return lock;
 }

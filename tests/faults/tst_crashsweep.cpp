@@ -33,7 +33,7 @@ private slots:
 private:
     quint32 m_seed = 20270103;
     int m_kills = 0;
-    // Kills that left a class file's lock behind, empty.
+    // Locks a kill left behind empty, each taken over by the next run.
     int m_locksLeft = 0;
     QElapsedTimer m_clock;
 };
@@ -111,20 +111,13 @@ void CrashSweep::killedBeforeACall()
             violations(write, folder.path(), before, written, snapshotOf(folder.path()), outcome, true);
         if (outcome.injected.isEmpty())
             broken.append(u"the process was not killed ("_s + said(outcome) + u')');
-        // The next run, on what the killed one left, writes as ever; but a
-        // class file's lock left empty (the kill came as it was being
-        // written) holds a recording off until it is old, by the lock's own
-        // rule for copies on other computers.
+        // The next run, on what the killed one left, writes as ever, and
+        // takes over a class file's lock left empty (the kill came as it was
+        // being written) at once: its owner is gone.
         const Snapshot left = snapshotOf(folder.path());
-        const bool lockLeft = std::any_of(write.targets.cbegin(), write.targets.cend(), [&](const QString &target) {
-            return left.contains(target + u".lock"_s) && left.value(target + u".lock"_s).bytes.isEmpty();
-        });
-        if (lockLeft) {
-            ++m_locksLeft;
-            if (!broken.isEmpty())
-                failures.append(where + broken.join(u"; "_s));
-            continue;
-        }
+        m_locksLeft += int(std::count_if(left.keyBegin(), left.keyEnd(), [&](const QString &name) {
+            return name.endsWith(u".lock"_s) && left.value(name).bytes.isEmpty();
+        }));
         const Outcome next = run(write, folder.path(), {});
         if (next.exitCode != 0)
             broken.append(u"the next run failed: "_s + said(next));
@@ -132,6 +125,14 @@ void CrashSweep::killedBeforeACall()
         for (const QString &target : write.targets) {
             if (!write.batch && !isWritten(target, after, written))
                 broken.append(u"the next run did not write "_s + target);
+        }
+        // Nor does it leave a lock of the killed one; the batch tool also
+        // removes the killed run's temporaries (a save of the window's does
+        // not yet look for those of another process).
+        for (auto each = after.cbegin(); each != after.cend(); ++each) {
+            if (!written.contains(each.key()) && !each.key().startsWith(u"backups/"_s)
+                && (write.batch || each.key().endsWith(u".lock"_s)))
+                broken.append(u"the next run left "_s + each.key());
         }
         if (!broken.isEmpty())
             failures.append(where + broken.join(u"; "_s));
@@ -185,7 +186,7 @@ void CrashSweep::killedAtAMomentOfTheClock()
 
 void CrashSweep::cleanupTestCase()
 {
-    qInfo("%d kills in %lld ms (seed %u), %d of them leaving a class file's lock empty", m_kills,
+    qInfo("%d kills in %lld ms (seed %u), %d locks left empty", m_kills,
           qint64(m_clock.elapsed()), m_seed, m_locksLeft);
 }
 

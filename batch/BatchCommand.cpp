@@ -153,6 +153,11 @@ bool BatchCommand::needsDocuments() const
     return m_action == Action::Run && (m_format != DocumentFormat::Text || m_classPdf);
 }
 
+QString BatchCommand::outputDir() const
+{
+    return m_outputDir;
+}
+
 int BatchCommand::answer(QTextStream &out, QTextStream &err) const
 {
     switch (m_action) {
@@ -194,7 +199,8 @@ int BatchCommand::run(const BatchDocuments *documents, QTextStream &out, QTextSt
     return int(status);
 }
 
-int BatchCommand::execute(const BatchDocuments *documents, const std::function<int(QTextStream &)> &printedElsewhere)
+int BatchCommand::execute(const BatchDocuments *documents,
+                          const std::function<int(const BatchCommand &, QTextStream &, QTextStream &)> &printedElsewhere)
 {
     MessageLanguage::installForUser();
 #ifdef Q_OS_WIN
@@ -208,7 +214,7 @@ int BatchCommand::execute(const BatchDocuments *documents, const std::function<i
     if (command.action() != Action::Run)
         return command.answer(out, err);
     if (command.needsDocuments() && !documents && printedElsewhere)
-        return printedElsewhere(err);
+        return printedElsewhere(command, out, err);
     return command.run(documents, out, err);
 }
 

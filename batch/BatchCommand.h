@@ -33,6 +33,8 @@ public:
     QString misuse() const;
     // PDF, OpenDocument and the class PDF need Qt Gui.
     bool needsDocuments() const;
+    // The folder the files go into, as given.
+    QString outputDir() const;
 
     // Prints the help, the version or the misuse and gives the exit status;
     // a run is started with run().
@@ -46,7 +48,8 @@ public:
     // printed formats are made with documents, or, without, handed to
     // printedElsewhere, which gives the exit status.
     static int execute(const BatchDocuments *documents,
-                       const std::function<int(QTextStream &err)> &printedElsewhere = {});
+                       const std::function<int(const BatchCommand &, QTextStream &out, QTextStream &err)>
+                           &printedElsewhere = {});
 
     // The name the user knows, for the programs' messages.
     static QString programName();

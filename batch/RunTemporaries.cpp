@@ -129,11 +129,19 @@ int RunTemporaries::removeThoseOfEndedRuns() const
         if (QFile::remove(entry.filePath()))
             ++removed;
     }
-    // A lock left without temporaries goes too.
+    // A lock left without temporaries goes too, and the lock under which
+    // a run killed meanwhile was taking another's over.
+    static const QRegularExpression takeover(u"^\\.stelmar-batch-[0-9]{1,10}\\.lock\\.rmlock$"_s);
     for (const QString &name : names) {
-        const QRegularExpressionMatch match = lock.match(name);
-        if (match.hasMatch() && match.captured(1).toLongLong() != own)
+        if (const QRegularExpressionMatch match = lock.match(name);
+            match.hasMatch() && match.captured(1).toLongLong() != own)
             isGone(match.captured(1).toLongLong());
+        if (takeover.match(name).hasMatch() && !QFileInfo(folder.filePath(name)).isSymLink()) {
+            QLockFile left(folder.filePath(name));
+            left.setStaleLockTime(0);
+            if (OwnerlessLock::tryLock(left, 0))
+                left.unlock();
+        }
     }
     // Released, the locks taken over are removed.
     takenOver.clear();

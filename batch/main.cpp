@@ -1,6 +1,10 @@
 #include "batch/BatchCommand.h"
 #include "batch/BatchRunner.h"
+#include "batch/FolderChanges.h"
+#include "batch/RunTemporaries.h"
 #include "batch/StopSignals.h"
+#include "common/AtomicFile.h"
+#include "common/FileErrorText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,11 +70,39 @@ HANDLE jobKilledWithThisProcess()
 }
 #endif
 
+// The printed formats' program stopped before its end (killed): the files it
+// had put in place are whole, as each went in by a rename, and are counted
+// and made durable here; its temporaries, of a run now gone, are removed.
+int reportStopped(const QString &outputDir, int inPlace, const QString &why, QTextStream &out, QTextStream &err)
+{
+    if (QFileInfo(outputDir).isDir())
+        RunTemporaries(outputDir).removeThoseOfEndedRuns();
+    if (inPlace == 0) {
+        BatchCommand::sayError(err, BatchCommand::tr("cannot write PDF or OpenDocument: %1").arg(why));
+        return int(BatchRunner::Status::Failed);
+    }
+    BatchCommand::sayError(err,
+                           BatchCommand::tr("stelmar-batch-documents stopped before the end (%1): the %2 files "
+                                            "it had put in place are whole, the others are not written")
+                               .arg(why, QString::number(inPlace)));
+    const QString folder = QDir::toNativeSeparators(QDir(outputDir).absolutePath());
+    if (const int error = AtomicFile::folderSyncError(outputDir)) {
+        BatchCommand::sayError(err, BatchRunner::tr("the disk did not confirm that the files written are durable: %1")
+                                        .arg(FileErrorText::notConfirmedDurable(error)));
+        out << BatchCommand::tr("%1 written before the stop (%1 not yet confirmed durable), in %2")
+                   .arg(QString::number(inPlace), folder)
+            << u'\n';
+        return int(BatchRunner::Status::Unconfirmed);
+    }
+    out << BatchCommand::tr("%1 written before the stop, in %2").arg(QString::number(inPlace), folder) << u'\n';
+    return int(BatchRunner::Status::SomeSkipped);
+}
+
 // Runs the printed formats' program on the same arguments, its output and
 // exit status as this program's own. It ends when this program ends, even
 // when this one is killed outright: it would go on replacing the pupils'
 // files after the tool had stopped.
-int runDocumentsProgram(QTextStream &err)
+int runDocumentsProgram(const BatchCommand &command, QTextStream &out, QTextStream &err)
 {
     const QString program = documentsProgram();
     if (program.isEmpty()) {
@@ -79,6 +111,8 @@ int runDocumentsProgram(QTextStream &err)
                                                 "not installed beside stelmar-batch"));
         return int(BatchRunner::Status::Failed);
     }
+    const QString outputDir = command.outputDir();
+    const FolderChanges changes(outputDir);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
@@ -113,12 +147,9 @@ int runDocumentsProgram(QTextStream &err)
     StopSignals::setChild(process.processId());
     const bool finished = process.waitForFinished(-1);
     StopSignals::setChild(0);
-    if (!finished || process.exitStatus() != QProcess::NormalExit) {
-        BatchCommand::sayError(err,
-                               BatchCommand::tr("cannot write PDF or OpenDocument: %1").arg(process.errorString()));
-        return int(BatchRunner::Status::Failed);
-    }
-    return process.exitCode();
+    if (finished && process.exitStatus() == QProcess::NormalExit)
+        return process.exitCode();
+    return reportStopped(outputDir, changes.filesChanged(), process.errorString(), out, err);
 }
 
 } // namespace

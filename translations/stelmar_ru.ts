@@ -117,6 +117,18 @@ are durable (its sync failed).
 подтвердила, что файлы сохранены на диске (не удалась синхронизация).
 </translation>
     </message>
+    <message>
+        <source>stelmar-batch-documents stopped before the end (%1): the %2 files it had put in place are whole, the others are not written</source>
+        <translation>программа stelmar-batch-documents остановлена до конца работы (%1): файлы, которые она успела поставить на место (%2), целы, остальные не записаны</translation>
+    </message>
+    <message>
+        <source>%1 written before the stop (%1 not yet confirmed durable), in %2</source>
+        <translation>записано до остановки: %1 (сохранение на диске не подтверждено: %1), в папке %2</translation>
+    </message>
+    <message>
+        <source>%1 written before the stop, in %2</source>
+        <translation>записано до остановки: %1, в папке %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchRunner</name>

@@ -101,10 +101,8 @@ void CrashSweep::killedBeforeACall()
         const Snapshot before = snapshotOf(folder.path());
         Outcome outcome = run(write, folder.path(), {u"any"_s, u"EIO"_s, u"kill"_s, nth});
         ++m_kills;
-        // The printed formats' program is the one killed: the batch tool
-        // only reports that it stopped.
-        const bool helperKilled = write.batch && !outcome.injected.isEmpty();
-        outcome.killed = outcome.killed || helperKilled;
+        // For the printed formats the program killed is the one the batch
+        // tool runs: the tool itself ends, and tells what is in place.
         const QString where = u"seed "_s + QString::number(m_seed) + u", killed before call "_s + QString::number(nth)
             + u" of "_s + QString::number(calls) + u": "_s;
         QStringList broken =

@@ -2,6 +2,7 @@
 
 #include "common/FileBackups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,8 +10,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +149,49 @@ void batchSetUp(const QString &folder, const QString &extension)
     ownedByTeacher(earlier);
 }
 
+// No process has this id: the run it names is gone.
+constexpr qint64 goneRun = 2147483646;
+
+QByteArray lockOf(qint64 processId)
+{
+    // As QLockFile writes one: the process, the program (which it checks
+    // against the running process's), the computer.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QByteArray::number(processId) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+        + '\n';
+}
+
+// Beside an earlier run's file: the temporaries and the lock of a run killed
+// outright, which the run removes; those of a run still going (this test's
+// process) and names not of the tool's pattern, which it must leave.
+void otherRunsSetUp(const QString &folder, const QString &extension)
+{
+    batchSetUp(folder, extension);
+    const QString out = folder + u"/out/"_s;
+    const QString gone = QString::number(goneRun);
+    const QString live = QString::number(QCoreApplication::applicationPid());
+    for (int each = 1; each <= 3; ++each)
+        put(out + u".stelmar-batch-"_s + gone + u"-"_s + QString::number(each) + u".tmp"_s, lines("gone run", 20));
+    put(out + u".stelmar-batch-"_s + gone + u".lock"_s, lockOf(goneRun));
+    // Killed as it made its lock: empty.
+    put(out + u".stelmar-batch-2147483645-1.tmp"_s, "cut off");
+    put(out + u".stelmar-batch-2147483645.lock"_s, QByteArray());
+    put(out + u".stelmar-batch-"_s + live + u"-1.tmp"_s, lines("live run", 20));
+    // Held as a live run's QLockFile holds it, until the next set-up.
+    const QString liveLock = out + u".stelmar-batch-"_s + live + u".lock"_s;
+    put(liveLock, lockOf(QCoreApplication::applicationPid()));
+    static int liveRun = -1;
+    if (liveRun >= 0)
+        ::close(liveRun);
+    liveRun = ::open(QFile::encodeName(liveLock).constData(), O_RDWR | O_CLOEXEC);
+    if (liveRun >= 0)
+        ::flock(liveRun, LOCK_EX | LOCK_NB);
+    for (const QString &foreign : {u".stelmar-batch-12x-1.tmp"_s, u"stelmar-batch-"_s + gone + u"-1.tmp"_s,
+                                   u".stelmar-batch-"_s + gone + u".lock.keep"_s, u".stelmar-"_s + gone + u"-1.tmp"_s})
+        put(out + foreign, "not the tool's");
+    (void)::symlink("../class.csv", QFile::encodeName(out + u".stelmar-batch-"_s + gone + u"-link.tmp"_s).constData());
+}
+
 QStringList writer(const QString &what, const QString &folder)
 {
     return {QStringLiteral(STELMAR_FAULT_WRITER), what, folder};
@@ -175,12 +222,16 @@ WritePath characteristic(const QString &format, const QString &extension)
     return path;
 }
 
-WritePath batch(const QString &format, const QString &extension)
+WritePath batch(const QString &format, const QString &extension, bool otherRuns = false)
 {
     WritePath path = make(
-        u"batch "_s + format, [extension](const QString &folder) { batchSetUp(folder, extension); },
+        u"batch "_s + format + (otherRuns ? u" beside other runs' files"_s : QString()),
+        [extension, otherRuns](const QString &folder) {
+            otherRuns ? otherRunsSetUp(folder, extension) : batchSetUp(folder, extension);
+        },
         [format](const QString &folder) { return batchTool(format, folder); }, {u"out"_s});
     path.batch = true;
+    path.removesOtherRuns = otherRuns;
     return path;
 }
 
@@ -329,6 +380,17 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
                       + (saysUnconfirmed ? u" with files not confirmed durable"_s : u" with every file confirmed"_s));
     if (outcome.exitCode == 3 && !outcome.err.contains(u"the system did not confirm"_s))
         broken.append(u"exit status 3 without the system's reason"_s);
+    if (!path.removesOtherRuns)
+        return;
+    const QRegularExpressionMatch removal = QRegularExpression(uR"(removed (\d+) temporary)"_s).match(outcome.err);
+    int gone = 0;
+    for (auto each = before.cbegin(); each != before.cend(); ++each) {
+        if (isTemporary(each.key()) && !each.key().endsWith(u".lock"_s) && !now.contains(each.key()))
+            ++gone;
+    }
+    if ((removal.hasMatch() ? removal.captured(1).toInt() : 0) != gone)
+        broken.append(u"the tool says it "_s + (removal.hasMatch() ? removal.captured(0) : u"removed none"_s)
+                      + u", the disk lost "_s + QString::number(gone) + u" temporary files"_s);
 }
 
 } // namespace
@@ -404,6 +466,7 @@ QList<WritePath> writePaths()
         batch(u"txt"_s, u".doc"_s),
         batch(u"pdf"_s, u".pdf"_s),
         batch(u"odt"_s, u".odt"_s),
+        batch(u"txt"_s, u".doc"_s, true),
     };
 }
 
@@ -426,6 +489,9 @@ Outcome run(const WritePath &path, const QString &folder, const Fault &fault, in
     environment.insert(u"STELMAR_FAULT_LOG"_s, log);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, logFolder.path());
+    const QString temporaryFolder = logFolder.filePath(u"tmp"_s);
+    QDir().mkpath(temporaryFolder);
+    environment.insert(u"TMPDIR"_s, temporaryFolder);
     // The batch tool speaks the user's language: the sweep reads its
     // summary in English, whatever the machine's locale.
     for (const QString &variable : {u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LANG"_s})
@@ -460,6 +526,8 @@ Outcome run(const WritePath &path, const QString &folder, const Fault &fault, in
     outcome.exitCode = outcome.killed ? -1 : process.exitCode();
     outcome.out = QString::fromUtf8(process.readAllStandardOutput());
     outcome.err = QString::fromUtf8(process.readAllStandardError());
+    outcome.leftInTemporaryFolder =
+        QDir(temporaryFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QFile logFile(log);
     if (logFile.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : logFile.readAll().split('\n')) {
@@ -519,6 +587,8 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
         checkBackups(path, before, now, outcome, folder, broken);
     if (outcome.killed || outcome.exitCode < 0)
         return broken;
+    if (!outcome.leftInTemporaryFolder.isEmpty())
+        broken.append(u"left in the temporary folder: "_s + outcome.leftInTemporaryFolder.join(u", "_s));
 
     if (path.batch) {
         checkBatchOutcome(path, before, written, now, outcome, broken);

@@ -49,6 +49,9 @@ struct Outcome
     // The counted calls of every kind, for a run with call "any" that met
     // no fault.
     int callsCounted = 0;
+    // What the run left in the system's temporary folder (the lock of a
+    // class file in a folder that takes no new files lies there).
+    QStringList leftInTemporaryFolder;
 };
 
 // A write of the program: the files it starts from, and how it is run.
@@ -63,6 +66,9 @@ struct WritePath
     // the folder its files go into.
     QStringList targets;
     bool batch = false;
+    // The batch tool's folder holds other runs' files besides: those of runs
+    // killed, which it removes, and others, which it must leave.
+    bool removesOtherRuns = false;
     // The replaced files are kept in the folder's "backups" first.
     bool keepsBackups = false;
     // The folder takes no new file: the in-place paths.

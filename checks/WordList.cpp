@@ -115,7 +115,8 @@ Result WordList::add(const QString &word)
     // The list as it was stays among the backups, as a replaced
     // characteristic does.
     const FileBackups backups(m_backupsFolder.isEmpty() ? FileBackups::defaultFolder() : m_backupsFolder);
-    if (const Result kept = backups.keep(m_path); !kept)
+    const Result kept = backups.keep(m_path);
+    if (!kept)
         return Result::failure(failed + kept.errorText());
     words.append(trimmed);
     const Result written = AtomicFile::write(m_path, (words.join(u'\n') + u'\n').toUtf8());
@@ -128,6 +129,9 @@ Result WordList::add(const QString &word)
     if (!written.isDurable())
         return Result::unconfirmed(u"Слово добавлено в словарь учителя "_s + shown(m_path) + u", но "_s
                                    + written.errorText() + u'.');
+    if (!kept.isDurable())
+        return Result::unconfirmed(u"Слово добавлено в словарь учителя "_s + shown(m_path) + u". "_s
+                                   + kept.errorText());
     return Result::success();
 }
 

@@ -168,7 +168,8 @@ Result FileBackups::keep(const QString &path, const QDateTime &when) const
                           ? u"файл больше 1 ГБ"_s
                           : u"файл не удалось прочитать до конца (ошибка чтения на диске)"_s);
     original.close();
-    if (const Result written = AtomicFile::write(copy, bytes); !written)
+    const Result written = AtomicFile::write(copy, bytes);
+    if (!written)
         return failed(written.errorText());
 
     // The new version is in place: now the oldest beyond the bound can go,
@@ -178,6 +179,12 @@ Result FileBackups::keep(const QString &path, const QDateTime &when) const
         if (kept.at(i).path != copy)
             QFile::remove(kept.at(i).path);
     }
+    // The version is there, but may yet be lost to a power cut: the save
+    // goes on, and the teacher is told.
+    if (!written.isDurable())
+        return Result::unconfirmed(u"Прежняя версия файла "_s + QDir::toNativeSeparators(target.absoluteFilePath())
+                                   + u" сохранена в папку резервных копий "_s + QDir::toNativeSeparators(m_folder)
+                                   + u", но "_s + written.errorText() + u'.');
     return Result::success();
 }
 

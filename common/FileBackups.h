@@ -28,7 +28,8 @@ public:
     // then drops the versions of its name beyond the bound. Nothing is kept
     // when there is no regular file there (nothing to lose, or a device or
     // FIFO that must not be read) or when the newest version already holds
-    // the same bytes. A failure means the file has not been kept.
+    // the same bytes. A failure means the file has not been kept; a version
+    // kept that the disk did not confirm durable comes back unconfirmed.
     Result keep(const QString &path, const QDateTime &when = QDateTime::currentDateTime()) const;
 
     // The paths of the versions kept of fileName, newest (the highest

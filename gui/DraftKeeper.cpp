@@ -116,6 +116,17 @@ void DraftKeeper::write()
         m_written = true;
         m_failing = false;
         emit draftWritten();
+        // Written after a pause or an answer, never amid keys; and once a
+        // run of the program: a disk that does not confirm one draft will
+        // not confirm the next.
+        if (!written.isDurable() && !m_toldUnconfirmed) {
+            m_toldUnconfirmed = true;
+            NamedMessageBox::show(&form, QMessageBox::Warning, u"draftUnconfirmedBox"_s,
+                                  written.errorText()
+                                      + u"\n\nЕсли компьютер внезапно выключится, характеристика может не "
+                                        u"восстановиться: сохраните её, как только закончите. Это сообщение "
+                                        u"больше не появится, пока программа открыта."_s);
+        }
         return;
     }
     if (m_failing)

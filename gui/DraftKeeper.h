@@ -59,5 +59,7 @@ private:
     QHash<QString, std::shared_ptr<QLockFile>> m_locks;
     // A failure is shown once, not after every key.
     bool m_failing = false;
+    // A draft written but not confirmed durable: told once.
+    bool m_toldUnconfirmed = false;
     QList<QMetaObject::Connection> m_connections;
 };

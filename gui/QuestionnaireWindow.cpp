@@ -1,8 +1,7 @@
 #include "gui/QuestionnaireWindow.h"
 
 #include "classes/ReplacedAnswers.h"
-#include "common/FileBackups.h"
-#include "document/DocumentFile.h"
+#include "document/CharacteristicSave.h"
 #include "gui/CharacteristicPrinter.h"
 #include "gui/DesignFont.h"
 #include "gui/FileDialogCompletion.h"
@@ -293,7 +292,7 @@ bool QuestionnaireWindow::saveOrGiveUp()
     if (!chooseFiles(format, path, pdfPath))
         return confirmQuitWithoutSaving();
 
-    // Made once: the choice of encoding and the save use the same bytes.
+    // The choice of encoding is made on the bytes the save writes.
     // Only the plain text has an encoding; a PDF or a document holds every
     // character.
     const CharacteristicFile file(m_characteristic.text());
@@ -303,45 +302,57 @@ bool QuestionnaireWindow::saveOrGiveUp()
         return false;
     }
 
-    // Replaced without a question, as designed, but never lost.
-    for (const QString &replaced : pdfPath.isEmpty() ? QStringList{path} : QStringList{path, pdfPath}) {
-        const Result kept = FileBackups().keep(replaced);
-        if (!kept) {
-            NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
-                                  kept.errorText()
-                                      + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
-            return false;
-        }
-    }
-    // The plain text goes out as the bytes made for the encoding question.
-    const Result saved = format == DocumentFormat::Text ? file.save(path, encoding)
-                                                        : DocumentFile::save(path, m_characteristic.text(), format);
-    if (!saved) {
-        NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, saved.errorText());
+    // Replaced without a question, as designed, but never lost. The plain
+    // text goes out as the bytes made for the encoding question.
+    const CharacteristicSave::Outcome outcome =
+        CharacteristicSave::save(path, m_characteristic.text(), format, encoding, pdfPath);
+    if (!outcome.backup) {
+        NamedMessageBox::show(this, QMessageBox::Critical, u"backupErrorBox"_s,
+                              outcome.backup.errorText()
+                                  + u"\nХарактеристика не сохранена: сохраните её под другим именем."_s);
         return false;
     }
-    if (!saved.isDurable())
-        NamedMessageBox::show(this, QMessageBox::Warning, u"saveUnconfirmedBox"_s, saved.errorText());
+    if (!outcome.saved) {
+        NamedMessageBox::show(this, QMessageBox::Critical, u"saveErrorBox"_s, outcome.saved.errorText());
+        return false;
+    }
+    if (!outcome.saved.isDurable())
+        NamedMessageBox::show(this, QMessageBox::Warning, u"saveUnconfirmedBox"_s, outcome.saved.errorText());
+    else if (!outcome.backup.isDurable())
+        warnOfUnconfirmedBackup(outcome.backup);
     // Only a convenience for the next pupil: the characteristic is saved
     // whether or not the folder can be remembered.
     SaveFolder().remember(path);
     if (!pdfPath.isEmpty()) {
         // In the same closing sequence, so that nothing has to be answered
         // again; a PDF that fails keeps the questionnaire open to try again.
-        const Result pdf = DocumentFile::save(pdfPath, m_characteristic.text(), DocumentFormat::Pdf);
-        if (!pdf) {
+        if (!outcome.pdf) {
             NamedMessageBox::show(this, QMessageBox::Critical, u"pdfErrorBox"_s,
-                                  pdf.errorText() + u"\n\nХарактеристика сохранена в «"_s
+                                  outcome.pdf.errorText() + u"\n\nХарактеристика сохранена в «"_s
                                       + QDir::toNativeSeparators(path)
                                       + u"», а PDF — нет. Нажмите «готово» ещё раз, чтобы сохранить оба файла."_s);
             return false;
         }
-        if (!pdf.isDurable())
-            NamedMessageBox::show(this, QMessageBox::Warning, u"pdfUnconfirmedBox"_s, pdf.errorText());
+        if (!outcome.pdf.isDurable())
+            NamedMessageBox::show(this, QMessageBox::Warning, u"pdfUnconfirmedBox"_s, outcome.pdf.errorText());
         m_savedPdfPath = pdfPath;
     }
     m_savedPath = path;
     return true;
+}
+
+void QuestionnaireWindow::warnOfUnconfirmedBackup(const Result &kept)
+{
+    // Once a run of the program, not after every pupil: a backups' disk
+    // that does not confirm one version will not confirm the next.
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    NamedMessageBox::show(this, QMessageBox::Warning, u"backupUnconfirmedBox"_s,
+                          kept.errorText()
+                              + u"\n\nХарактеристика сохранена. Это сообщение больше не появится, пока программа "
+                                u"открыта."_s);
 }
 
 bool QuestionnaireWindow::chooseFiles(DocumentFormat &format, QString &path, QString &pdfPath)

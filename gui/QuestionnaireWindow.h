@@ -91,6 +91,8 @@ private:
     // questionnaire stays open, the signature lines last.
     void printCharacteristic();
     QFileDialog *saveDialog();
+    // The backups folder did not confirm a version kept: told once.
+    void warnOfUnconfirmedBackup(const Result &kept);
     // The save dialog until the teacher chooses where to save (true) or
     // cancels it; path and pdfPath get the files to write.
     bool chooseFiles(DocumentFormat &format, QString &path, QString &pdfPath);

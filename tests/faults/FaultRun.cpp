@@ -13,6 +13,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -218,6 +220,22 @@ WritePath characteristic(const QString &format, const QString &extension)
     WritePath path = make(
         u"characteristic "_s + format, [extension](const QString &folder) { characteristicSetUp(folder, extension); },
         [format](const QString &folder) { return writer(format, folder); }, {u"characteristic"_s + extension});
+    path.keepsBackups = true;
+    return path;
+}
+
+// The text saved with a PDF beside it, both there from an earlier save.
+WritePath characteristicWithPdf()
+{
+    WritePath path = make(
+        u"characteristic text with a PDF beside"_s,
+        [](const QString &folder) {
+            characteristicSetUp(folder, u".doc"_s);
+            put(folder + u"/characteristic.pdf"_s, "%PDF-1.4 " + lines("an earlier PDF", 100));
+            ownedByTeacher(folder + u"/characteristic.pdf"_s);
+        },
+        [](const QString &folder) { return writer(u"text+pdf"_s, folder); },
+        {u"characteristic.doc"_s, u"characteristic.pdf"_s});
     path.keepsBackups = true;
     return path;
 }
@@ -453,6 +471,7 @@ QList<WritePath> writePaths()
         characteristic(u"text"_s, u".doc"_s),
         characteristic(u"pdf"_s, u".pdf"_s),
         characteristic(u"odt"_s, u".odt"_s),
+        characteristicWithPdf(),
         backup,
         backupBehind,
         make(u"conf.ini"_s, settingsSetUp, [](const QString &f) { return writer(u"conf"_s, f); }, {u"conf.ini"_s}),
@@ -596,14 +615,25 @@ QStringList violations(const WritePath &path, const QString &folder, const Snaps
     }
     const bool saysWritten = outcome.exitCode == 0 || outcome.exitCode == 3;
     for (const QString &target : path.targets) {
+        // Each file on its own, where the teacher is told of each.
+        const QRegularExpressionMatch told =
+            QRegularExpression(u"^file "_s + QRegularExpression::escape(target) + u" (\\w+)$"_s,
+                               QRegularExpression::MultilineOption)
+                .match(outcome.out);
+        const bool saysThisWritten = told.hasMatch() ? told.captured(1) != u"failed"_s : saysWritten;
         const bool isNew = now.contains(target) && writtenWhole(target, now, written);
         const bool isOld =
             before.contains(target) == now.contains(target) && now.value(target).bytes == before.value(target).bytes;
-        if (saysWritten && !isNew)
+        if (saysThisWritten && !isNew)
             broken.append(u"reported written, but "_s + target + u" is not new"_s);
-        if (!saysWritten && !isOld)
+        if (!saysThisWritten && !isOld)
             broken.append(u"reported not written, but "_s + target + u" is not old"_s);
     }
+    if (outcome.exitCode == 0
+        && std::any_of(outcome.injected.cbegin(), outcome.injected.cend(), [](const QString &fault) {
+               return fault.startsWith(u"fsync "_s) || fault.startsWith(u"syncfs "_s);
+           }))
+        broken.append(u"a sync failed, yet the teacher is told that all is on the disk"_s);
     if (outcome.exitCode == 3 && !outcome.out.contains(u"система не подтвердила"_s))
         broken.append(u"written, not confirmed durable, without the reason in Russian"_s);
     if (saysWritten && outcome.out.contains(u"changed on disk yes"_s))

@@ -44,7 +44,9 @@ struct Outcome
     bool killed = false;
     QString out;
     QString err;
-    // One line for each fault the child met: "write 2 28 0".
+    // One line for each fault the child met: "write 2 28 0"; a sync by the
+    // call's own name, fsync or fdatasync (a lock's, whose failure QLockFile
+    // ignores, as nothing is lost by it).
     QStringList injected;
     // The counted calls of every kind, for a run with call "any" that met
     // no fault.

@@ -156,15 +156,15 @@ static void logLine(const char *line, int length)
     real_close(fd);
 }
 
-static void note(int kind, int call)
+static void note(const char *name, int call)
 {
     char line[128];
-    logLine(line, snprintf(line, sizeof line, "%s %d %d %d\n", kindNames[kind], call, chosenError, chosenMode));
+    logLine(line, snprintf(line, sizeof line, "%s %d %d %d\n", name, call, chosenError, chosenMode));
 }
 
 // Whether this call, one of a counted file, is the one to fail; kills the
-// process instead when so asked.
-static int strikes(int kind)
+// process instead when so asked. The log names it as name, or by its kind.
+static int strikesAs(int kind, const char *name)
 {
     setUp();
     if ((chosenKind != kind && chosenKind != Any) || atomic_load(&disarmed))
@@ -173,10 +173,15 @@ static int strikes(int kind)
     if (call < chosenCall || (call > chosenCall && chosenMode != Persist))
         return 0;
     if (call == chosenCall)
-        note(kind, call);
+        note(name ? name : kindNames[kind], call);
     if (chosenMode == Kill)
         kill(getpid(), SIGKILL);
     return 1;
+}
+
+static int strikes(int kind)
+{
+    return strikesAs(kind, NULL);
 }
 
 // For a child that checks what it wrote once its write is over: no call
@@ -349,7 +354,7 @@ ssize_t write(int fd, const void *buffer, size_t count)
     int name signature                                                                                               \
     {                                                                                                                \
         REAL(name)                                                                                \
-        if (isTracked(fd) && strikes(kind)) {                                                                        \
+        if (isTracked(fd) && strikesAs(kind, #name)) {                                                               \
             errno = chosenError;                                                                                     \
             return -1;                                                                                               \
         }                                                                                                            \

@@ -1,15 +1,16 @@
 // One write of the program, done once in a process of its own so that the
 // fault sweep can make its system calls fail: the window's saves (a
-// characteristic in each format with its backup, conf.ini, a word added to
-// the teacher's list, a draft, the class file's record) and the drafts'
-// scan. The first line out says what the program would tell the teacher:
-// "written", "unconfirmed" (in place, the disk's confirmation failed) or
-// "failed"; the lines after it are the texts shown.
+// characteristic in each format with its backup, and as text with a PDF
+// beside it, conf.ini, a word added to the teacher's list, a draft, the
+// class file's record) and the drafts' scan. The first line out says what
+// the program would tell the teacher: "written", "unconfirmed" (in place,
+// the disk's confirmation failed) or "failed"; the lines after it are the
+// texts shown.
 
 #include "checks/WordList.h"
 #include "classes/ClassRoster.h"
 #include "common/FileBackups.h"
-#include "document/DocumentFile.h"
+#include "document/CharacteristicSave.h"
 #include "drafts/DraftStore.h"
 #include "document/CharacteristicFile.h"
 #include "settings/SettingsFile.h"
@@ -49,19 +50,36 @@ int report(const Result &result, const QStringList &notes = {})
 const QString characteristicText = u"Характеристика\nна ученицу 7 в класса Орлову Марию Игоревну\n"
                                    u"Мария учится старательно, с товарищами приветлива.\n"_s;
 
-// The window's save: the old file kept among the backups, then replaced.
-int saveCharacteristic(const QString &folder, DocumentFormat format)
+// The window's save: each old file kept among the backups, then replaced;
+// with pdf, the same text as a PDF beside the file. A line for each file
+// says what the teacher is told of it.
+int saveCharacteristic(const QString &folder, DocumentFormat format, bool pdf = false)
 {
     const QString path = folder + u"/characteristic"_s + DocumentFormats::extension(format);
-    const QString backups = folder + u"/backups"_s;
-    const QString when = qEnvironmentVariable("STELMAR_BACKUP_TIME");
-    const Result kept = when.isEmpty() ? FileBackups(backups).keep(path)
-                                       : FileBackups(backups).keep(path, QDateTime::fromString(when, Qt::ISODate));
-    if (!kept)
-        return report(kept);
-    if (format == DocumentFormat::Text)
-        return report(CharacteristicFile(characteristicText).save(path, CharacteristicFile::Encoding::Windows1251));
-    return report(DocumentFile::save(path, characteristicText, format));
+    const QString pdfPath = pdf ? DocumentFormats::besidePath(path, DocumentFormat::Pdf) : QString();
+    const CharacteristicSave::Outcome outcome =
+        CharacteristicSave::save(path, characteristicText, format, CharacteristicFile::Encoding::Windows1251, pdfPath,
+                                 FileBackups(folder + u"/backups"_s));
+    if (!outcome.backup)
+        return report(outcome.backup);
+    QStringList notes;
+    Result told = outcome.saved;
+    // The window tells the first of these, once: the file or its backup
+    // not confirmed durable.
+    if (told && told.isDurable() && !outcome.backup.isDurable())
+        told = outcome.backup;
+    if (pdf) {
+        const auto state = [](const Result &result) {
+            return result.isOk() ? (result.isDurable() ? u"written"_s : u"unconfirmed"_s) : u"failed"_s;
+        };
+        notes = {u"file characteristic"_s + DocumentFormats::extension(format) + u' ' + state(outcome.saved),
+                 u"file characteristic.pdf "_s + state(outcome.pdf)};
+        if (told && !outcome.pdf)
+            told = outcome.pdf;
+        else if (told && told.isDurable() && !outcome.pdf.isDurable())
+            told = outcome.pdf;
+    }
+    return report(told, notes);
 }
 
 int keepBackup(const QString &folder)
@@ -151,7 +169,7 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fputs("usage: stelmar-fault-writer text|pdf|odt|backup|conf|words|draft|scan|class FOLDER\n", stderr);
+        std::fputs("usage: stelmar-fault-writer text|pdf|odt|text+pdf|backup|conf|words|draft|scan|class FOLDER\n", stderr);
         return 2;
     }
     const QString folder = QDir(arguments.at(2)).absolutePath();
@@ -159,6 +177,7 @@ int main(int argc, char *argv[])
         {u"text"_s, [&] { return saveCharacteristic(folder, DocumentFormat::Text); }},
         {u"pdf"_s, [&] { return saveCharacteristic(folder, DocumentFormat::Pdf); }},
         {u"odt"_s, [&] { return saveCharacteristic(folder, DocumentFormat::OpenDocument); }},
+        {u"text+pdf"_s, [&] { return saveCharacteristic(folder, DocumentFormat::Text, true); }},
         {u"backup"_s, [&] { return keepBackup(folder); }},
         {u"conf"_s, [&] { return writeSettings(folder); }},
         {u"words"_s, [&] { return addWord(folder); }},

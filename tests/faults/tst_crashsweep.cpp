@@ -54,6 +54,8 @@ void CrashSweep::killedBeforeACall_data()
     QTest::newRow("a characteristic saved as text over an old one, with its backup") << u"characteristic text"_s << 12;
     QTest::newRow("a characteristic saved as PDF") << u"characteristic pdf"_s << 8;
     QTest::newRow("a characteristic saved as OpenDocument") << u"characteristic odt"_s << 8;
+    QTest::newRow("a characteristic saved as text with a PDF beside")
+        << u"characteristic text with a PDF beside"_s << 10;
     QTest::newRow("the answers recorded into the class file") << u"class file"_s << 10;
     QTest::newRow("conf.ini written whole") << u"conf.ini"_s << 8;
     QTest::newRow("conf.ini written in place in a read-only folder") << u"conf.ini in place"_s << 8;

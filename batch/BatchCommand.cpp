@@ -199,8 +199,9 @@ int BatchCommand::run(const BatchDocuments *documents, QTextStream &out, QTextSt
     return int(status);
 }
 
-int BatchCommand::execute(const BatchDocuments *documents,
-                          const std::function<int(const BatchCommand &, QTextStream &, QTextStream &)> &printedElsewhere)
+int BatchCommand::execute(
+    const BatchDocuments *documents,
+    const std::function<int(const BatchCommand &, QTextStream &, QTextStream &)> &printedElsewhere)
 {
     MessageLanguage::installForUser();
 #ifdef Q_OS_WIN

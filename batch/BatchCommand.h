@@ -47,9 +47,9 @@ public:
     // the user's language, the command line read and answered or run. The
     // printed formats are made with documents, or, without, handed to
     // printedElsewhere, which gives the exit status.
-    static int execute(const BatchDocuments *documents,
-                       const std::function<int(const BatchCommand &, QTextStream &out, QTextStream &err)>
-                           &printedElsewhere = {});
+    static int
+    execute(const BatchDocuments *documents,
+            const std::function<int(const BatchCommand &, QTextStream &out, QTextStream &err)> &printedElsewhere = {});
 
     // The name the user knows, for the programs' messages.
     static QString programName();

@@ -87,8 +87,9 @@ int reportStopped(const QString &outputDir, int inPlace, const QString &why, QTe
                                .arg(why, QString::number(inPlace)));
     const QString folder = QDir::toNativeSeparators(QDir(outputDir).absolutePath());
     if (const int error = AtomicFile::folderSyncError(outputDir)) {
-        BatchCommand::sayError(err, BatchRunner::tr("the disk did not confirm that the files written are durable: %1")
-                                        .arg(FileErrorText::notConfirmedDurable(error)));
+        BatchCommand::sayError(err,
+                               BatchRunner::tr("the disk did not confirm that the files written are durable: %1")
+                                   .arg(FileErrorText::notConfirmedDurable(error)));
         out << BatchCommand::tr("%1 written before the stop (%1 not yet confirmed durable), in %2")
                    .arg(QString::number(inPlace), folder)
             << u'\n';

@@ -293,8 +293,7 @@ Result DraftStore::write(const QString &path, const Draft &draft) const
     if (!written)
         return Result::failure(u"Не удалось записать черновик "_s + shownPath(path) + u": "_s + written.errorText());
     if (!written.isDurable())
-        return Result::unconfirmed(u"Черновик "_s + shownPath(path) + u" записан, но "_s + written.errorText()
-                                   + u'.');
+        return Result::unconfirmed(u"Черновик "_s + shownPath(path) + u" записан, но "_s + written.errorText() + u'.');
     return written;
 }
 

@@ -28,8 +28,7 @@ void OwnerlessLockTest::takeOver_data()
     QTest::addColumn<bool>("ownerAlive");
     QTest::addColumn<bool>("taken");
     QTest::newRow("an empty lock whose owner is gone is taken over") << QByteArray() << false << true;
-    QTest::newRow("a lock cut off in its details, its owner gone, is taken over") << QByteArray("12") << false
-                                                                                   << true;
+    QTest::newRow("a lock cut off in its details, its owner gone, is taken over") << QByteArray("12") << false << true;
     QTest::newRow("an empty lock whose owner still holds it is not") << QByteArray() << true << false;
     QTest::newRow("a lock of a process still running is not") << QByteArray("live") << true << false;
 }

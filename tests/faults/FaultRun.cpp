@@ -159,8 +159,7 @@ QByteArray lockOf(qint64 processId)
     // As QLockFile writes one: the process, the program (which it checks
     // against the running process's), the computer.
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QByteArray::number(processId) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
-        + '\n';
+    return QByteArray::number(processId) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
 // Beside an earlier run's file: the temporaries and the lock of a run killed

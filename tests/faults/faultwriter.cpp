@@ -169,7 +169,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fputs("usage: stelmar-fault-writer text|pdf|odt|text+pdf|backup|conf|words|draft|scan|class FOLDER\n", stderr);
+        std::fputs("usage: stelmar-fault-writer text|pdf|odt|text+pdf|backup|conf|words|draft|scan|class FOLDER\n",
+                   stderr);
         return 2;
     }
     const QString folder = QDir(arguments.at(2)).absolutePath();

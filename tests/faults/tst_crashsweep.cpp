@@ -186,8 +186,8 @@ void CrashSweep::killedAtAMomentOfTheClock()
 
 void CrashSweep::cleanupTestCase()
 {
-    qInfo("%d kills in %lld ms (seed %u), %d locks left empty", m_kills,
-          qint64(m_clock.elapsed()), m_seed, m_locksLeft);
+    qInfo("%d kills in %lld ms (seed %u), %d locks left empty", m_kills, qint64(m_clock.elapsed()), m_seed,
+          m_locksLeft);
 }
 
 QTEST_GUILESS_MAIN(CrashSweep)

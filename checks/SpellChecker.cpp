@@ -77,30 +77,46 @@ QString SpellChecker::findDictionary(const QString &language)
     return QString();
 }
 
-Result SpellChecker::load(const QString &affixPath)
+SpellChecker::Read SpellChecker::read(const QString &affixPath)
 {
-    auto dictionary = std::make_unique<nuspell::Dictionary>();
+    Read read{std::make_unique<nuspell::Dictionary>(), Result::success()};
     try {
-        dictionary->load_aff_dic(std::filesystem::path(QFile::encodeName(affixPath).toStdString()));
+        read.dictionary->load_aff_dic(std::filesystem::path(QFile::encodeName(affixPath).toStdString()));
     } catch (const std::exception &error) {
-        return Result::failure(tr("Не удалось прочитать словарь %1: %2")
-                                   .arg(QDir::toNativeSeparators(affixPath), QString::fromLocal8Bit(error.what())));
+        read.dictionary.reset();
+        // translate() may be called from any thread.
+        read.result = Result::failure(tr("Не удалось прочитать словарь %1: %2")
+                                          .arg(QDir::toNativeSeparators(affixPath), QString::fromLocal8Bit(error.what())));
     }
-    m_dictionary = std::move(dictionary);
+    return read;
+}
+
+Result SpellChecker::use(Read &&read)
+{
+    if (!read.result)
+        return read.result;
+    m_dictionary = std::move(read.dictionary);
     m_answers.clear();
     return Result::success();
+}
+
+Result SpellChecker::load(const QString &affixPath)
+{
+    return use(read(affixPath));
+}
+
+Result SpellChecker::notFound()
+{
+    return Result::failure(
+        tr("Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в одной из папок: %1. Проверка орфографии "
+           "отключена.")
+            .arg(QDir::toNativeSeparators(dictionaryFolders().join(u", "_s))));
 }
 
 Result SpellChecker::loadInstalled()
 {
     const QString affix = findDictionary();
-    if (affix.isEmpty()) {
-        return Result::failure(
-            tr("Русский словарь (ru_RU.aff и ru_RU.dic) не найден ни в одной из папок: %1. Проверка орфографии "
-               "отключена.")
-                .arg(QDir::toNativeSeparators(dictionaryFolders().join(u", "_s))));
-    }
-    return load(affix);
+    return affix.isEmpty() ? notFound() : load(affix);
 }
 
 bool SpellChecker::isLoaded() const

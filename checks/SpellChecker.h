@@ -37,6 +37,20 @@ public:
     // The .aff file of language (a .dic beside it), or empty when none of
     // the folders has it.
     static QString findDictionary(const QString &language = QStringLiteral("ru_RU"));
+    // Why there is no spelling when findDictionary() found nothing.
+    static Result notFound();
+
+    // A dictionary read from its files and not yet in use. read() touches
+    // nothing but those files and what it makes, so it may run on any
+    // thread; the checker takes the dictionary on its own thread.
+    struct Read
+    {
+        std::unique_ptr<nuspell::Dictionary> dictionary;
+        Result result;
+    };
+    static Read read(const QString &affixPath);
+    // Uses the dictionary read, or says why there is none.
+    Result use(Read &&read);
 
     // Reads the dictionary whose affix file is affixPath.
     Result load(const QString &affixPath);

@@ -1,5 +1,6 @@
 #include "gui/MemoChecks.h"
 
+#include "checks/DictionaryLoader.h"
 #include "checks/PlaceFinder.h"
 #include "checks/SpellChecker.h"
 #include "checks/WordList.h"
@@ -9,25 +10,59 @@
 #include "questionnaire/TextBuffer.h"
 #include "pupil/StudentRecord.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct LoadedSpellChecker
+SpellChecker &sharedChecker()
 {
-    SpellChecker checker;
-    Result loaded = checker.loadInstalled();
-};
-
-LoadedSpellChecker &loadedSpellChecker()
-{
-    static LoadedSpellChecker shared;
-    return shared;
+    static SpellChecker checker;
+    return checker;
 }
+
+// Made with the application, whose end waits for a reading begun.
+DictionaryLoader &sharedLoader()
+{
+    static QPointer<DictionaryLoader> loader;
+    if (!loader)
+        loader = new DictionaryLoader(sharedChecker(), QCoreApplication::instance());
+    return *loader;
+}
+
+// Starts reading the dictionary once the window it watches has been painted
+// for the first time: from a timer, so that the painted window is on the
+// screen before the reading begins.
+class AfterFirstPaint : public QObject
+{
+public:
+    static inline const QString name = u"dictionaryAfterFirstPaint"_s;
+
+    explicit AfterFirstPaint(QWidget &window)
+        : QObject(&window)
+    {
+        setObjectName(name);
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, &sharedLoader(), &DictionaryLoader::startInstalled);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -37,6 +72,7 @@ MemoChecks::MemoChecks(QPlainTextEdit &memo, const TextBuffer &text, QWidget &wi
     , m_text(text)
     , m_wordList(std::make_unique<WordList>())
 {
+    loadDictionaryOnceShown(window);
     SpellChecker &checker = spellChecker();
     if (const Result loaded = m_wordList->load(); loaded)
         checker.addWords(m_wordList->words());
@@ -50,16 +86,18 @@ MemoChecks::MemoChecks(QPlainTextEdit &memo, const TextBuffer &text, QWidget &wi
     m_button->setObjectName(u"placesButton"_s);
     m_button->setGeometry(geometry);
     m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setToolTip(u"Места, которые осталось заполнить или проверить: пропуски, окончания на выбор,"
-                         u" чужие имена, незнакомые слова; в готовом тексте — что подтвердить и противоречия."_s
-                         u" Список — F3."_s
-                         + (note().isEmpty() ? QString() : u"\n"_s + note()));
+    showNote();
     connect(m_button, &QPushButton::clicked, this, &MemoChecks::review);
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F3), &window);
     shortcut->setObjectName(u"placesShortcut"_s);
     connect(shortcut, &QShortcut::activated, this, &MemoChecks::review);
 
     connect(m_highlighter, &PlaceHighlighter::placeCountChanged, this, &MemoChecks::showCount);
+    // The words typed before the dictionary was there are looked up now.
+    connect(&sharedLoader(), &DictionaryLoader::finished, this, [this] {
+        m_highlighter->recheck();
+        showNote();
+    });
     showCount(m_highlighter->placeCount());
 }
 
@@ -67,7 +105,18 @@ MemoChecks::~MemoChecks() = default;
 
 SpellChecker &MemoChecks::spellChecker()
 {
-    return loadedSpellChecker().checker;
+    return sharedChecker();
+}
+
+const DictionaryLoader &MemoChecks::dictionary()
+{
+    return sharedLoader();
+}
+
+void MemoChecks::loadDictionaryOnceShown(QWidget &window)
+{
+    if (!sharedLoader().isStarted() && !window.findChild<QObject *>(AfterFirstPaint::name, Qt::FindDirectChildrenOnly))
+        new AfterFirstPaint(window);
 }
 
 void MemoChecks::setRecord(const StudentRecord &record)
@@ -127,6 +176,14 @@ void MemoChecks::select(const Place &place)
     m_memo.setFocus();
 }
 
+void MemoChecks::showNote()
+{
+    m_button->setToolTip(u"Места, которые осталось заполнить или проверить: пропуски, окончания на выбор,"
+                         u" чужие имена, незнакомые слова; в готовом тексте — что подтвердить и противоречия."_s
+                         u" Список — F3."_s
+                         + (note().isEmpty() ? QString() : u"\n"_s + note()));
+}
+
 void MemoChecks::showCount(int count)
 {
     m_button->setText(u"Проверка (F3): "_s + QString::number(count));
@@ -135,8 +192,8 @@ void MemoChecks::showCount(int count)
 QString MemoChecks::note() const
 {
     QStringList notes;
-    if (const Result &loaded = loadedSpellChecker().loaded; !loaded)
-        notes.append(loaded.errorText());
+    if (const DictionaryLoader &loader = dictionary(); loader.isFinished() && !loader.result())
+        notes.append(loader.result().errorText());
     if (!m_wordListError.isEmpty())
         notes.append(m_wordListError + u" Слова учителя не учитываются."_s);
     return notes.join(u'\n');

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class DictionaryLoader;
 class MemoSpellMenu;
 class PlaceHighlighter;
 class QPlainTextEdit;
@@ -42,8 +43,16 @@ public:
     // The list, to go to a place while editing.
     void review();
 
-    // The process's dictionary, read once.
+    // The process's spell checker. Its dictionary is read once, on a thread
+    // of its own, after the first of the program's windows has been
+    // painted; until then every word is known, and once it is read the
+    // memos are checked again.
     static SpellChecker &spellChecker();
+    // The reading of that dictionary; needs the application.
+    static const DictionaryLoader &dictionary();
+    // Starts the reading once window has been painted, if nothing started
+    // it before.
+    static void loadDictionaryOnceShown(QWidget &window);
 
 private:
     enum class Outcome { WentToPlace, GoOnAsItIs, BackToEditing };
@@ -52,6 +61,7 @@ private:
     Outcome showPlaces(PlacesDialog::Purpose purpose);
     void select(const Place &place);
     void showCount(int count);
+    void showNote();
     QString note() const;
 
     QPlainTextEdit &m_memo;

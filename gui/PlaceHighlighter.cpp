@@ -5,20 +5,40 @@
 #include <QTextBlockUserData>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 
-// The number of places in one paragraph, where the document keeps it.
+// The number of places in one paragraph, where the document keeps it. The
+// document deletes it with its paragraph, which takes the count out of the
+// sum: no paragraph is walked to keep the sum, however long the text.
 class BlockPlaces : public QTextBlockUserData
 {
 public:
-    int count = 0;
-};
+    explicit BlockPlaces(std::shared_ptr<int> sum)
+        : m_sum(std::move(sum))
+    {
+    }
+    ~BlockPlaces() override
+    {
+        *m_sum -= m_count;
+    }
 
-int placesOf(const QTextBlock &block)
-{
-    const auto *places = static_cast<const BlockPlaces *>(block.userData());
-    return places ? places->count : 0;
-}
+    // Whether the count changed.
+    bool set(int count)
+    {
+        if (count == m_count)
+            return false;
+        *m_sum += count - m_count;
+        m_count = count;
+        return true;
+    }
+
+private:
+    // Shared with the highlighter, which may go before the document does.
+    std::shared_ptr<int> m_sum;
+    int m_count = 0;
+};
 
 QTextCharFormat unknownWordFormat()
 {
@@ -40,22 +60,27 @@ QTextCharFormat placeFormat()
 PlaceHighlighter::PlaceHighlighter(QTextDocument *document)
     : QSyntaxHighlighter(document)
 {
-    // One sum after a burst of changes (a pasted text re-marks many
+    // One signal after a burst of changes (a pasted text re-marks many
     // paragraphs), not one a paragraph.
-    m_recount.setSingleShot(true);
-    m_recount.setInterval(0);
-    connect(&m_recount, &QTimer::timeout, this, &PlaceHighlighter::recount);
+    m_announce.setSingleShot(true);
+    m_announce.setInterval(0);
+    connect(&m_announce, &QTimer::timeout, this, &PlaceHighlighter::announce);
     // Paragraphs taken out of the document take their count along; a
     // contradiction takes two paragraphs, so any change may end one.
-    connect(document, &QTextDocument::blockCountChanged, &m_recount, qOverload<>(&QTimer::start));
-    connect(document, &QTextDocument::contentsChanged, &m_recount, qOverload<>(&QTimer::start));
+    connect(document, &QTextDocument::blockCountChanged, &m_announce, qOverload<>(&QTimer::start));
+    connect(document, &QTextDocument::contentsChanged, &m_announce, qOverload<>(&QTimer::start));
 }
 
 void PlaceHighlighter::setFinder(const PlaceFinder &finder)
 {
     m_finder = finder;
+    recheck();
+}
+
+void PlaceHighlighter::recheck()
+{
     rehighlight();
-    recount();
+    announce();
 }
 
 const PlaceFinder &PlaceHighlighter::finder() const
@@ -70,12 +95,12 @@ void PlaceHighlighter::recheckWord(const QString &word)
         if (TextWords::folded(block.text()).contains(folded))
             rehighlightBlock(block);
     }
-    recount();
+    announce();
 }
 
 int PlaceHighlighter::placeCount() const
 {
-    return m_placeCount;
+    return *m_placeSum + m_acrossCount;
 }
 
 void PlaceHighlighter::highlightBlock(const QString &text)
@@ -93,23 +118,18 @@ void PlaceHighlighter::highlightBlock(const QString &text)
     }
     auto *data = static_cast<BlockPlaces *>(currentBlockUserData());
     if (!data) {
-        data = new BlockPlaces;
+        data = new BlockPlaces(m_placeSum);
         setCurrentBlockUserData(data);
     }
-    if (data->count != places.size()) {
-        data->count = int(places.size());
-        m_recount.start();
-    }
+    if (data->set(int(places.size())))
+        m_announce.start();
 }
 
-void PlaceHighlighter::recount()
+void PlaceHighlighter::announce()
 {
-    m_recount.stop();
-    int count = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        count += placesOf(block);
+    m_announce.stop();
     const Places across = m_finder.findAcrossLines(document()->toPlainText());
-    count += int(across.size());
+    m_acrossCount = int(across.size());
     QStringList contradicting;
     for (const Place &found : across)
         contradicting << found.text << found.otherText;
@@ -118,8 +138,9 @@ void PlaceHighlighter::recount()
         m_contradicting = contradicting;
         rehighlight();
     }
-    if (count == m_placeCount)
+    const int count = placeCount();
+    if (count == m_announced)
         return;
-    m_placeCount = count;
+    m_announced = count;
     emit placeCountChanged(count);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/ClassPanel.h"
 #include "gui/HelpWindow.h"
+#include "gui/MemoChecks.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/DataWindow.h"
 #include "gui/QuestionnaireWindow.h"
@@ -31,6 +32,8 @@ ProgramWindows::ProgramWindows()
     : m_dataWindow(std::make_unique<DataWindow>())
     , m_classPanel(new ClassPanel(*m_dataWindow))
 {
+    // Read while the teacher fills in the data window, not before it shows.
+    MemoChecks::loadDictionaryOnceShown(*m_dataWindow);
     connect(m_dataWindow.get(), &DataWindow::questionnaireRequested, this, &ProgramWindows::showQuestionnaire);
     connect(m_dataWindow.get(), &DataWindow::closed, this, &ProgramWindows::ended);
     offerHelp(*m_dataWindow);

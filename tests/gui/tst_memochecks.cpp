@@ -3,6 +3,7 @@
 #include "StelmarWindows.h"
 #include "TestFiles.h"
 
+#include "checks/DictionaryLoader.h"
 #include "checks/WordList.h"
 #include "gui/MemoChecks.h"
 #include "gui/MemoSpellMenu.h"
@@ -71,6 +72,8 @@ class TestMemoChecks : public QObject
 private slots:
     void initTestCase();
     void init();
+    // First: it sees the dictionary before anything has read it.
+    void theDictionaryIsReadAfterThePaintAndTheTextIsCheckedOnceItIs();
 
     void doneWithPlacesLeftListsThemAndSelectsTheChosenOne();
     void goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem_data();
@@ -112,6 +115,25 @@ void TestMemoChecks::startWithText(StelmarWindows &windows, const QString &text)
 {
     windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
     windows.memo()->setPlainText(text);
+    QTRY_VERIFY(MemoChecks::dictionary().isFinished());
+    QVERIFY(MemoChecks::dictionary().result());
+}
+
+void TestMemoChecks::theDictionaryIsReadAfterThePaintAndTheTextIsCheckedOnceItIs()
+{
+    StelmarWindows windows;
+    QVERIFY(!MemoChecks::dictionary().isStarted());
+    windows.form1.show();
+    QVERIFY(!MemoChecks::dictionary().isStarted());
+    QTRY_VERIFY(MemoChecks::dictionary().isStarted());
+    windows.startQuestionnaire(samplePupil(StudentRecord::Sex::Boy));
+    // The memo takes the text at once, read or not.
+    windows.memo()->setPlainText(u"Пётр учитса хорошо."_s);
+    if (!MemoChecks::dictionary().isFinished())
+        QCOMPARE(underlined(windows.memo()->document()->firstBlock()), QStringList());
+    QTRY_COMPARE(underlined(windows.memo()->document()->firstBlock()), QStringList{u"учитса"_s});
+    QVERIFY(MemoChecks::dictionary().result());
+    QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): 1"_s);
 }
 
 QAbstractButton *TestMemoChecks::placesButton(StelmarWindows &windows) const

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 // The printed formats of the batch tool. They lay out pages with Qt Gui, so
 // the plain text tool runs without them (and without loading Qt Gui at all);
 // the program that makes them gives them to the BatchRunner.
@@ -12,9 +16,14 @@ class BatchDocuments
 public:
     virtual ~BatchDocuments();
 
-    // Empty when the text could not be laid out.
+    // Empty when the text could not be laid out. Safe on several threads
+    // at once once prepareForThreads() has been called.
     virtual QByteArray pdf(const QString &text) const = 0;
-    // Each text from a new page.
-    virtual QByteArray pdf(const QStringList &texts) const = 0;
+    // count texts, each from a new page, written into device as they are
+    // laid out; textAt(index) is asked for each in its turn. False when
+    // they could not be laid out.
+    virtual bool pdf(qsizetype count, const std::function<QString(qsizetype)> &textAt, QIODevice &device) const = 0;
+    // On the application's thread, before pdf(text) runs on others.
+    virtual void prepareForThreads() const = 0;
     virtual QByteArray openDocument(const QString &text) const = 0;
 };

@@ -7,6 +7,7 @@
 #include "classes/ClassFile.h"
 #include "common/AtomicFileBatch.h"
 #include "common/FileErrorText.h"
+#include "common/InOrder.h"
 #include "common/VisibleText.h"
 #include "questionnaire/Characteristic.h"
 #include "questionnaire/CharacteristicComposer.h"
@@ -17,10 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,58 +40,6 @@ QString withSuffix(const QString &fileName, int number, DocumentFormat format)
     const QString extension = DocumentFormats::extension(format);
     const QString stem = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
     return stem + u" ("_s + QString::number(number) + u')' + extension;
-}
-
-// Runs make(index) for every index below count on other cores and hands
-// the results to take(index, result) in the order of the indices, on the
-// calling thread, as soon as each is there: what is made first is taken
-// (written) while the rest is still being made. The makers keep at most a
-// few results each ahead of the taking, so that the memory they hold stays
-// small and is used again rather than grown.
-template <typename Item, typename Make, typename Take> void inOrder(qsizetype count, Make make, Take take)
-{
-    // A few pupils are not worth a thread. Four makers, each composing and
-    // writing its files' bytes, keep the renaming thread busy; more only
-    // wait, and contend for the allocator and the folder (measured at 1,000
-    // and 10,000 pupils on a tmpfs: four about the fastest, eight no faster,
-    // none half as fast).
-    constexpr qsizetype perThreadAtLeast = 16;
-    constexpr qsizetype helpersAtMost = 4;
-    constexpr qsizetype aheadPerThread = 8;
-    const qsizetype helperCount = std::clamp<qsizetype>(
-        std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perThreadAtLeast), 0, helpersAtMost);
-    if (helperCount == 0) {
-        for (qsizetype index = 0; index < count; ++index)
-            take(index, make(index));
-        return;
-    }
-    std::vector<Item> results(static_cast<std::size_t>(count));
-    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[std::size_t(count)]());
-    std::atomic<qsizetype> next{0};
-    std::atomic<qsizetype> taken{0};
-    const qsizetype ahead = aheadPerThread * helperCount;
-    const auto makeAll = [&] {
-        for (qsizetype index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
-            for (qsizetype done = taken.load(); index >= done + ahead; done = taken.load())
-                taken.wait(done);
-            results[std::size_t(index)] = make(index);
-            ready[index].store(true, std::memory_order_release);
-            ready[index].notify_one();
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(std::size_t(helperCount));
-    for (qsizetype i = 0; i < helperCount; ++i)
-        helpers.emplace_back(makeAll);
-    for (qsizetype index = 0; index < count; ++index) {
-        ready[index].wait(false, std::memory_order_acquire);
-        take(index, std::move(results[std::size_t(index)]));
-        results[std::size_t(index)] = Item();
-        taken.store(index + 1);
-        taken.notify_all();
-    }
-    for (std::thread &helper : helpers)
-        helper.join();
 }
 
 } // namespace
@@ -140,20 +86,37 @@ BatchRunner::Status BatchRunner::run()
     m_folderReady = true;
     AtomicFileBatch batch(m_outputDir.absolutePath());
     const QList<ClassPupil> &pupils = classFile.pupils();
-    if (m_format == DocumentFormat::Text) {
+    if (m_format == DocumentFormat::OpenDocument) {
+        for (qsizetype index = 0; index < pupils.size(); ++index)
+            write(index, pupils.at(index), compose(pupils.at(index)), batch);
+    } else {
         // Each pupil's text and bytes need nothing of the others'; the
         // names and the files go in the order of the rows.
+        InOrderThreads threads;
+        if (m_format == DocumentFormat::Pdf) {
+            // A PDF takes milliseconds to lay out, against microseconds for
+            // the plain text: every core is worth it, from two pupils on.
+            if (m_documents)
+                m_documents->prepareForThreads();
+            threads.perHelperAtLeast = 2;
+            threads.helpersAtMost = QThread::idealThreadCount();
+            threads.aheadPerHelper = 2;
+        }
+        // For the plain text, four makers, each composing and writing its
+        // files' bytes, keep the renaming thread busy; more only wait, and
+        // contend for the allocator and the folder (measured at 1,000 and
+        // 10,000 pupils on a tmpfs: four about the fastest, eight no faster,
+        // none half as fast).
+        if (m_helpersAtMost >= 0)
+            threads.helpersAtMost = m_helpersAtMost;
         inOrder<Composed>(
             pupils.size(), [&](qsizetype index) { return compose(pupils.at(index), &batch); },
-            [&](qsizetype index, Composed &&composed) { write(pupils.at(index), std::move(composed), batch); });
-    } else {
-        // The page layout stays on the application's thread.
-        for (const ClassPupil &pupil : pupils)
-            write(pupil, compose(pupil), batch);
+            [&](qsizetype index, Composed &&composed) { write(index, pupils.at(index), std::move(composed), batch); },
+            threads);
     }
     commit(batch);
     if (m_classPdf)
-        writeClassPdf();
+        writeClassPdf(pupils);
 
     if (m_written == 0)
         return m_status = Status::Failed;
@@ -180,9 +143,14 @@ void BatchRunner::setClassPdf(bool classPdf)
     m_classPdf = classPdf;
 }
 
-void BatchRunner::writeClassPdf()
+void BatchRunner::setHelperThreads(qsizetype atMost)
 {
-    if (m_texts.isEmpty()) {
+    m_helpersAtMost = atMost;
+}
+
+void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils)
+{
+    if (m_classPupils.isEmpty()) {
         say(0, tr("no characteristic was written, so there is no class PDF"));
         return;
     }
@@ -191,10 +159,21 @@ void BatchRunner::writeClassPdf()
         stem = u"class"_s;
     const QString name = freeFileName(stem + DocumentFormats::extension(DocumentFormat::Pdf), DocumentFormat::Pdf);
     // Through a batch of its own, like the pupils' files: a link or a pipe
-    // planted under its name is never opened.
-    const QByteArray bytes = m_documents ? m_documents->pdf(m_texts) : QByteArray();
+    // planted under its name is never opened. The pages go into the
+    // temporary file as they are painted, each pupil's text composed again
+    // in its turn, so that the memory stays that of one pupil's pages.
     AtomicFileBatch batch(m_outputDir.absolutePath());
-    Result saved = bytes.isEmpty() ? Result::failure(notLaidOut()) : batch.add(name, bytes);
+    bool laidOut = m_documents != nullptr;
+    AtomicFileBatch::Written file;
+    if (m_documents) {
+        file = batch.streamed([&](QIODevice &device) {
+            laidOut = m_documents->pdf(
+                m_classPupils.size(), [&](qsizetype index) { return textOf(pupils.at(m_classPupils.at(index))); },
+                device);
+            return laidOut;
+        });
+    }
+    Result saved = !laidOut ? Result::failure(notLaidOut()) : batch.adopt(name, std::move(file));
     if (saved)
         saved = batch.commit().value(0, Result::failure(tr("not written")));
     if (saved && !saved.isDurable()) {
@@ -253,13 +232,18 @@ QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat forma
     return name;
 }
 
-BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const AtomicFileBatch *batch) const
+QString BatchRunner::textOf(const ClassPupil &pupil) const
 {
-    Composed composed;
     StudentRecord record = pupil.record;
     record.style = m_style;
     record.Purpose = m_purpose;
-    composed.text = CharacteristicComposer::compose(record, pupil.answers);
+    return CharacteristicComposer::compose(record, pupil.answers);
+}
+
+BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const AtomicFileBatch *batch) const
+{
+    Composed composed;
+    composed.text = textOf(pupil);
     composed.suggestedName = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
     composed.foldedName = composed.suggestedName.toCaseFolded();
     if (m_format == DocumentFormat::Text) {
@@ -268,25 +252,26 @@ BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const Atomic
         const CharacteristicFile plain(composed.text);
         composed.bytes = plain.bytes(plain.fittingEncoding());
         composed.unstorable = plain.unstorableCharacters();
-        // The files' bytes are written side by side too; only their names
-        // wait for the pupils before them.
-        if (batch) {
-            composed.file = batch->written(composed.bytes);
-            composed.bytes.clear();
-        }
-        // Kept only for what reads it again.
-        if (!m_listsPlaces && !m_classPdf)
-            composed.text.clear();
     } else {
         // PDF and OpenDocument hold every character.
         composed.bytes = !m_documents         ? QByteArray()
             : m_format == DocumentFormat::Pdf ? m_documents->pdf(composed.text)
                                               : m_documents->openDocument(composed.text);
     }
+    // The files' bytes are written side by side too; only their names
+    // wait for the pupils before them. Bytes that could not be laid out
+    // are no file.
+    if (batch && !composed.bytes.isEmpty()) {
+        composed.file = batch->written(composed.bytes);
+        composed.bytes.clear();
+    }
+    // Kept only for the places, which are looked for once the name is known.
+    if (!m_listsPlaces)
+        composed.text.clear();
     return composed;
 }
 
-void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch)
+void BatchRunner::write(qsizetype index, const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch)
 {
     const QString &suggested = composed.suggestedName;
     const QByteArray &bytes = composed.bytes;
@@ -307,7 +292,7 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
         sayNotWritten(pupil.line, fileName, added.errorText());
         return;
     }
-    Written written{pupil.line, fileName, {}, {}, {}};
+    Written written{pupil.line, index, fileName, {}, {}};
     if (fileName != suggested)
         written.warnings.append(
             prefix()
@@ -323,8 +308,6 @@ void BatchRunner::write(const ClassPupil &pupil, Composed &&composed, AtomicFile
         record.style = m_style;
         written.places = placesOf(record, m_outputDir.filePath(fileName), text);
     }
-    if (m_classPdf)
-        written.text = text;
     m_added.append(std::move(written));
 }
 
@@ -366,7 +349,7 @@ void BatchRunner::commit(AtomicFileBatch &batch)
             say(written.line, warning);
         m_placeLines += written.places;
         if (m_classPdf)
-            m_texts.append(written.text);
+            m_classPupils.append(written.pupil);
         ++m_written;
     }
     m_added.clear();

@@ -56,6 +56,10 @@ public:
     // "по месту требования".
     void setPurpose(const QString &purpose);
     void setDocuments(const BatchDocuments *documents);
+    // The helper threads that make the pupils' files beside the one that
+    // names them, at most; by default as many as the format is worth.
+    // 0 makes every file on the calling thread.
+    void setHelperThreads(qsizetype atMost);
 
     Status run();
 
@@ -95,26 +99,28 @@ private:
     // Composes and encodes once; with a batch, also writes the bytes into
     // a temporary file of it.
     Composed compose(const ClassPupil &pupil, const AtomicFileBatch *batch = nullptr) const;
-    // Hands the bytes to the batch under a name no earlier pupil took.
-    void write(const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch);
+    QString textOf(const ClassPupil &pupil) const;
+    // Hands the bytes of the pupil at index to the batch under a name no
+    // earlier pupil took.
+    void write(qsizetype index, const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch);
     // Puts the files in place and counts and reports each pupil's outcome.
     void commit(AtomicFileBatch &batch);
     void sayNotWritten(int line, const QString &fileName, const QString &reason);
     void countUnconfirmed(const Result &outcome);
     QStringList placesOf(const StudentRecord &record, const QString &path, const QString &text) const;
-    void writeClassPdf();
+    void writeClassPdf(const QList<ClassPupil> &pupils);
     void say(int line, const QString &message);
 
     // A file handed to the batch, with what to say once it is in place.
     struct Written
     {
         int line = 0;
+        // Of the pupil in the class file's list.
+        qsizetype pupil = 0;
         QString fileName;
         QStringList warnings;
         // The places to check, listed once the file is in place.
         QStringList places;
-        // The text, kept only for the class PDF.
-        QString text;
     };
 
     QString m_classPath;
@@ -124,8 +130,9 @@ private:
     DocumentFormat m_format = DocumentFormat::Text;
     bool m_classPdf = false;
     const BatchDocuments *m_documents = nullptr;
-    // The texts written, for the class PDF.
-    QStringList m_texts;
+    // The pupils written, for the class PDF.
+    QList<qsizetype> m_classPupils;
+    qsizetype m_helpersAtMost = -1;
     QString m_classPdfName;
     Status m_status = Status::Failed;
     int m_written = 0;

@@ -7,9 +7,14 @@ QByteArray PrintedDocuments::pdf(const QString &text) const
     return DocumentFile::pdf(text);
 }
 
-QByteArray PrintedDocuments::pdf(const QStringList &texts) const
+bool PrintedDocuments::pdf(qsizetype count, const std::function<QString(qsizetype)> &textAt, QIODevice &device) const
 {
-    return DocumentFile::pdf(texts);
+    return DocumentFile::pdf(count, textAt, device);
+}
+
+void PrintedDocuments::prepareForThreads() const
+{
+    DocumentFile::prepareForThreads();
 }
 
 QByteArray PrintedDocuments::openDocument(const QString &text) const

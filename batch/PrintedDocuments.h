@@ -8,6 +8,7 @@ class PrintedDocuments : public BatchDocuments
 {
 public:
     QByteArray pdf(const QString &text) const override;
-    QByteArray pdf(const QStringList &texts) const override;
+    bool pdf(qsizetype count, const std::function<QString(qsizetype)> &textAt, QIODevice &device) const override;
+    void prepareForThreads() const override;
     QByteArray openDocument(const QString &text) const override;
 };

@@ -4,13 +4,15 @@
 #include "common/FileErrorText.h"
 #include "common/UnixFiles.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 #ifdef Q_OS_LINUX
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -29,6 +31,40 @@ Result systemFailure(int systemError)
 {
     return Result::failure(FileErrorText::reason(systemError));
 }
+
+// A file being written as its bytes are made, every write checked: the
+// first error is kept and every write after it fails.
+class DescriptorDevice : public QIODevice
+{
+public:
+    explicit DescriptorDevice(int fd)
+        : m_fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    int error() const
+    {
+        return m_error;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override
+    {
+        return -1;
+    }
+
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_error == 0)
+            m_error = UnixFiles::writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size)));
+        return m_error == 0 ? size : -1;
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
 
 // The batches alive in the process, for a signal handler to find; a few at
 // most at once.
@@ -110,6 +146,13 @@ QByteArray AtomicFileBatch::nextTemporaryName() const
 UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
                                                        const Replaced &replaced) const
 {
+    return writeTemporary(temporaryName, [&bytes](int fd) { return UnixFiles::writeAll(fd, bytes); }, replaced);
+}
+
+UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &temporaryName,
+                                                       const std::function<int(int)> &writeBytes,
+                                                       const Replaced &replaced) const
+{
     // Counted while it is made, so that a process being stopped waits for
     // it before removing the temporary files.
     creating.fetch_add(1);
@@ -121,7 +164,7 @@ UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &tempora
     creating.fetch_sub(1);
     if (fd < 0)
         return {openError};
-    UnixFiles::RightsError error{UnixFiles::writeAll(fd, bytes)};
+    UnixFiles::RightsError error{writeBytes(fd)};
     // The umask narrows a new file as it does for any program; a replaced
     // file keeps the rights and the owner it had.
     if (!error && replaced.exists)
@@ -155,6 +198,26 @@ AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
         return file;
     file.temporaryName = nextTemporaryName();
     file.error = writeTemporary(file.temporaryName, bytes, Replaced()).code;
+    if (file.error != 0)
+        file.temporaryName.clear();
+    return file;
+}
+
+AtomicFileBatch::Written AtomicFileBatch::streamed(const std::function<bool(QIODevice &)> &write) const
+{
+    Written file;
+    if (m_folderHandle < 0)
+        return file;
+    file.temporaryName = nextTemporaryName();
+    file.error = writeTemporary(
+        file.temporaryName,
+        [&write](int fd) {
+            DescriptorDevice device(fd);
+            const bool made = write(device);
+            return device.error() != 0 ? device.error() : made ? 0 : ECANCELED;
+        },
+        Replaced())
+                     .code;
     if (file.error != 0)
         file.temporaryName.clear();
     return file;
@@ -311,8 +374,22 @@ AtomicFileBatch::Written AtomicFileBatch::written(const QByteArray &bytes) const
     return file;
 }
 
+AtomicFileBatch::Written AtomicFileBatch::streamed(const std::function<bool(QIODevice &)> &write) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Written file;
+    if (write(buffer))
+        file.bytes = buffer.data();
+    else
+        file.error = ECANCELED;
+    return file;
+}
+
 Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
 {
+    if (file.error != 0)
+        return Result::failure(FileErrorText::reason(file.error));
     return add(fileName, file.bytes);
 }
 

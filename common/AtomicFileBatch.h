@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+
+class QIODevice;
 
 // Writes many files into one folder, each whole or not at all, durable at
 // the cost of one sync for them all: on Linux every file goes under a
@@ -45,6 +48,11 @@ public:
         int error = 0;
     };
     Written written(const QByteArray &bytes) const;
+    // The same, with the bytes made by write into a device open on the
+    // temporary file as they come, so that a large file is never whole in
+    // memory. When write returns false, nothing is kept and the error is
+    // ECANCELED; when the device failed, it is the device's error.
+    Written streamed(const std::function<bool(QIODevice &)> &write) const;
     Result adopt(const QString &fileName, Written &&file);
     // Puts every added file in place: one outcome for each successful add,
     // in their order. When the sync fails, each file is checked on its own,
@@ -85,6 +93,9 @@ private:
     Result checkFinalName(const QByteArray &finalName, Replaced &replaced) const;
 #ifdef Q_OS_UNIX
     UnixFiles::RightsError writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
+                                          const Replaced &replaced) const;
+    // writeBytes(fd): 0 or the error code.
+    UnixFiles::RightsError writeTemporary(const QByteArray &temporaryName, const std::function<int(int)> &writeBytes,
                                           const Replaced &replaced) const;
 #endif
     QByteArray nextTemporaryName() const;

@@ -220,10 +220,11 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
 
 int CharacteristicLayout::paint(QPagedPaintDevice *device) const
 {
-    return paint(device, {*this});
+    return paint(device, 1, [this](qsizetype) { return *this; });
 }
 
-int CharacteristicLayout::paint(QPagedPaintDevice *device, const QList<CharacteristicLayout> &characteristics)
+int CharacteristicLayout::paint(QPagedPaintDevice *device, qsizetype count,
+                                const std::function<CharacteristicLayout(qsizetype)> &layoutAt)
 {
     const QPageLayout layout = pageLayout();
     device->setPageLayout(layout);
@@ -240,7 +241,8 @@ int CharacteristicLayout::paint(QPagedPaintDevice *device, const QList<Character
     numberFont.setPointSizeF(pageNumberPointSize);
 
     int painted = 0;
-    for (const CharacteristicLayout &characteristic : characteristics) {
+    for (qsizetype index = 0; index < count; ++index) {
+        const CharacteristicLayout characteristic = layoutAt(index);
         std::unique_ptr<QTextDocument> document = characteristic.build(dotsPerInch, QString(), device, body);
         characteristic.keepSignaturesTogether(*document);
         // Each characteristic starts on a page of its own and counts its

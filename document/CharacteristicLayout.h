@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -33,8 +34,11 @@ public:
     // Sets the page layout on device and paints every page; the number of
     // pages, or 0 when the device could not be painted on.
     int paint(QPagedPaintDevice *device) const;
-    // Several characteristics one after another, each from a new page.
-    static int paint(QPagedPaintDevice *device, const QList<CharacteristicLayout> &characteristics);
+    // Several characteristics one after another, each from a new page:
+    // count of them, each laid out by layoutAt(index) when its turn comes
+    // and let go once painted, so that a class takes the memory of one.
+    static int paint(QPagedPaintDevice *device, qsizetype count,
+                     const std::function<CharacteristicLayout(qsizetype)> &layoutAt);
 
 private:
     // With a device, laid out for it on pages of pageSize.

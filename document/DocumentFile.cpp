@@ -13,25 +13,39 @@ using namespace Qt::Literals::StringLiterals;
 
 QByteArray DocumentFile::pdf(const QString &text)
 {
-    return pdf(QStringList{text});
-}
-
-QByteArray DocumentFile::pdf(const QStringList &texts)
-{
-    QList<CharacteristicLayout> layouts;
-    layouts.reserve(texts.size());
-    for (const QString &text : texts)
-        layouts.append(CharacteristicLayout(text));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(u"Характеристика"_s);
-        writer.setCreator(u"Стелмар"_s);
-        if (CharacteristicLayout::paint(&writer, layouts) == 0)
-            return QByteArray();
-    }
+    if (!pdf(1, [&text](qsizetype) { return text; }, buffer))
+        return QByteArray();
     return buffer.data();
+}
+
+bool DocumentFile::pdf(qsizetype count, const std::function<QString(qsizetype)> &textAt, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(u"Характеристика"_s);
+    writer.setCreator(u"Стелмар"_s);
+    return CharacteristicLayout::paint(&writer, count,
+                                       [&textAt](qsizetype index) { return CharacteristicLayout(textAt(index)); })
+        > 0;
+}
+
+// A PDF may be made on any thread, one QTextDocument and one QPdfWriter a
+// thread, with nothing shared between them but the fonts:
+// - QTextDocument, its layout and QImage are reentrant; QPdfWriter is
+//   QPrinter's PDF engine, which Qt lets a thread paint on (unlike a
+//   widget or a pixmap), and each writer is made and ended on its thread;
+// - Qt keeps the font engines and their glyph caches a thread (QFontCache is
+//   per thread) and guards the font database with its own lock, but the
+//   platform's scan of the installed fonts is made once, by whichever
+//   thread asks first. Here the application's thread asks first: a
+//   characteristic laid out once makes the scan and resolves the body face
+//   and its stand-ins before any helper starts, so that every thread finds
+//   the same faces the single-threaded run does.
+void DocumentFile::prepareForThreads()
+{
+    static const bool prepared = !pdf(u"Характеристика\nПрепод.: / А. Б. /"_s).isEmpty();
+    Q_UNUSED(prepared);
 }
 
 QByteArray DocumentFile::openDocument(const QString &text)

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 // The characteristic saved in the format the teacher chose: the plain text
 // file as it has always been written, or the page layout as a PDF (fonts
 // embedded) or as OpenDocument text. Needs a QGuiApplication for PDF and
@@ -16,9 +20,14 @@ class DocumentFile
 {
 public:
     static QByteArray pdf(const QString &text);
-    // Several characteristics in one PDF, each from a new page with its own
-    // page numbers: a class printed at once.
-    static QByteArray pdf(const QStringList &texts);
+    // Several characteristics in one PDF written into device as the pages
+    // are painted, each from a new page with its own page numbers: a class
+    // printed at once. Each text is asked for (textAt) when its turn comes
+    // and let go once painted. False when the pages could not be laid out.
+    static bool pdf(qsizetype count, const std::function<QString(qsizetype)> &textAt, QIODevice &device);
+    // Makes the PDFs of the threads that call pdf() side by side safe and
+    // alike: to be called first, on the application's thread (see the .cpp).
+    static void prepareForThreads();
     static QByteArray openDocument(const QString &text);
 
     // Replaces the file at path as a whole, or leaves it as it was; the

@@ -7,20 +7,26 @@
 
 #include "questionnaire/Characteristic.h"
 #include "document/CharacteristicFile.h"
+#include "checks/DictionaryLoader.h"
+#include "checks/SpellChecker.h"
+#include "gui/MemoChecks.h"
 #include "gui/MemoTextBuffer.h"
 #include "gui/DataWindow.h"
 #include "gui/QuestionnaireWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -195,6 +201,160 @@ void writeMemoBytesFloor(benchmark::State &state)
 }
 BENCHMARK(writeMemoBytesFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Interleaved pairs: each iteration times the measured side and its floor
+// one after the other, the order alternating, and keeps their ratio; the
+// counters are the median ratio, its range and the floor's median.
+struct Pairs
+{
+    std::vector<double> ratios;
+    std::vector<double> floors;
+
+    void add(double measured, double floor)
+    {
+        ratios.push_back(measured / floor);
+        floors.push_back(floor);
+    }
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+    void report(benchmark::State &state, double goal) const
+    {
+        if (ratios.empty())
+            return;
+        state.counters["ratio"] = median(ratios);
+        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+        state.counters["floor_us"] = median(floors) * 1e6;
+        state.counters["goal"] = goal;
+    }
+};
+
+// One keystroke into memo and its undoing, with what the window does on
+// them; the seconds.
+double keystroke(QTextCursor &cursor, const QString &typed)
+{
+    const auto start = std::chrono::steady_clock::now();
+    cursor.insertText(typed);
+    QCoreApplication::processEvents();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, int(typed.size()));
+    cursor.removeSelectedText();
+    QCoreApplication::processEvents();
+    return secondsSince(start);
+}
+
+QTextCursor typingCursor(QPlainTextEdit &memo, int lineCount)
+{
+    memo.setPlainText(BenchmarkPupils::longMemo(lineCount));
+    QCoreApplication::processEvents();
+    QTextCursor cursor(memo.document()->findBlockByNumber(5));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    memo.setTextCursor(cursor);
+    memo.ensureCursorVisible();
+    QCoreApplication::processEvents();
+    return cursor;
+}
+
+// A keystroke in a 10,000-line memo against the same in a 10-line one, both
+// questionnaire windows; range(0) 1 types a word the dictionary does not
+// know, so that the count of places changes with each key.
+void memoTypingLongAgainstShort(benchmark::State &state)
+{
+    const QString typed = state.range(0) ? u" ршщ"_s : u"у"_s;
+    ShownQuestionnaire longOne;
+    ShownQuestionnaire shortOne;
+    QTextCursor longCursor = typingCursor(*longOne.memo, 10000);
+    QTextCursor shortCursor = typingCursor(*shortOne.memo, 10);
+    Pairs pairs;
+    bool longFirst = true;
+    for (auto _ : state) {
+        double measured = 0;
+        double floor = 0;
+        if (longFirst)
+            measured = keystroke(longCursor, typed);
+        floor = keystroke(shortCursor, typed);
+        if (!longFirst)
+            measured = keystroke(longCursor, typed);
+        longFirst = !longFirst;
+        state.SetIterationTime(measured);
+        pairs.add(measured, floor);
+    }
+    pairs.report(state, 1.1);
+}
+BENCHMARK(memoTypingLongAgainstShort)->ArgName("countChanges")->Arg(0)->Arg(1)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// A keystroke in the questionnaire's memo against a plain text edit of its
+// size and font, which checks nothing; both of 10 lines.
+void memoTypingAgainstPlainEdit(benchmark::State &state)
+{
+    ShownQuestionnaire questionnaire;
+    QPlainTextEdit plain;
+    plain.setFont(questionnaire.memo->font());
+    plain.resize(questionnaire.memo->size());
+    plain.setLineWrapMode(questionnaire.memo->lineWrapMode());
+    FirstPaint::showAndWait(plain);
+    QTextCursor memoCursor = typingCursor(*questionnaire.memo, 10);
+    QTextCursor plainCursor = typingCursor(plain, 10);
+    Pairs pairs;
+    bool memoFirst = true;
+    for (auto _ : state) {
+        double measured = 0;
+        if (memoFirst)
+            measured = keystroke(memoCursor, u"у"_s);
+        const double floor = keystroke(plainCursor, u"у"_s);
+        if (!memoFirst)
+            measured = keystroke(memoCursor, u"у"_s);
+        memoFirst = !memoFirst;
+        state.SetIterationTime(measured);
+        pairs.add(measured, floor);
+    }
+    pairs.report(state, 1.5);
+}
+BENCHMARK(memoTypingAgainstPlainEdit)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// "вперёд" to the questionnaire's first paint while the dictionary is being
+// read on its thread (the teacher pressed at once), against the same window
+// with no reading going on.
+void questionnaireWhileTheDictionaryLoads(benchmark::State &state)
+{
+    const QString affix = SpellChecker::findDictionary();
+    if (affix.isEmpty()) {
+        state.SkipWithError("no Russian dictionary installed");
+        return;
+    }
+    const StudentRecord record = BenchmarkPupils::record(0);
+    const auto shown = [&record] {
+        const auto start = std::chrono::steady_clock::now();
+        QuestionnaireWindow window(record);
+        FirstPaint::showAndWait(window);
+        return secondsSince(start);
+    };
+    Pairs pairs;
+    bool loadingFirst = true;
+    for (auto _ : state) {
+        double measured = 0;
+        double floor = 0;
+        const auto whileLoading = [&] {
+            SpellChecker checker;
+            DictionaryLoader loader(checker);
+            loader.start(affix);
+            measured = shown();
+        };
+        if (loadingFirst)
+            whileLoading();
+        floor = shown();
+        if (!loadingFirst)
+            whileLoading();
+        loadingFirst = !loadingFirst;
+        state.SetIterationTime(measured);
+        pairs.add(measured, floor);
+        QCoreApplication::processEvents();
+    }
+    pairs.report(state, 1.2);
+}
+BENCHMARK(questionnaireWhileTheDictionaryLoads)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
 // Within a running program: the data window built and shown to its first
 // paint, against a bare window of the same size.
 template<typename Window>
@@ -239,6 +399,16 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The program's dictionary read before anything is measured, as it is
+    // once the data window has been up a moment.
+    {
+        QWidget first;
+        MemoChecks::loadDictionaryOnceShown(first);
+        FirstPaint::showAndWait(first);
+        const QDeadlineTimer deadline(30000);
+        while (!MemoChecks::dictionary().isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     sharedQuestionnaireWindow.reset();

@@ -30,7 +30,7 @@ run_start_up() {
         --benchmark_out_format=json "${@:2}"
 }
 
-for name in characteristic classes spelling document batch windows; do
+for name in characteristic classes spelling document batch windows pdf; do
     program=$build_dir/bench/stelmar-bench-$name
     if [ ! -x "$program" ]; then
         echo "skipped: $program was not built" >&2

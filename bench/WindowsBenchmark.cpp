@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
@@ -226,7 +229,7 @@ struct Pairs
         state.counters["ratio"] = median(ratios);
         state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
         state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
-        state.counters["floor_us"] = median(floors) * 1e6;
+        state.counters["floor_ms"] = median(floors) * 1e3;
         state.counters["goal"] = goal;
     }
 };
@@ -354,6 +357,76 @@ void questionnaireWhileTheDictionaryLoads(benchmark::State &state)
     pairs.report(state, 1.2);
 }
 BENCHMARK(questionnaireWhileTheDictionaryLoads)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// The questionnaire opened in a process of its own once the dictionary has
+// been read after the data window's first paint, against the same with no
+// dictionary where the program looks for one: the time from the press to
+// the first paint (counter "ratio") and the peak memory ("memory"), in pairs.
+void questionnaireOpenedWithTheDictionary(benchmark::State &state)
+{
+    const QString affix = SpellChecker::findDictionary();
+    if (affix.isEmpty()) {
+        state.SkipWithError("no Russian dictionary installed");
+        return;
+    }
+    const QTemporaryDir home;
+    const QTemporaryDir withDictionary;
+    const QTemporaryDir without;
+    QDir().mkpath(withDictionary.filePath(u"hunspell"_s));
+    QFile::link(affix, withDictionary.filePath(u"hunspell/ru_RU.aff"_s));
+    QFile::link(affix.chopped(4) + u".dic"_s, withDictionary.filePath(u"hunspell/ru_RU.dic"_s));
+    struct Opened
+    {
+        double seconds = -1;
+        double peak = 0;
+        bool loaded = false;
+    };
+    const auto open = [&](const QString &dataDirs) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_DIRS"_s, dataDirs);
+        process.setProcessEnvironment(environment);
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QStringLiteral(STELMAR_QUESTIONNAIRE_OPEN), {});
+        Opened opened;
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return opened;
+        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() == 3)
+            opened = {fields[0].toDouble(), fields[1].toDouble(), fields[2] == "1"};
+        return opened;
+    };
+    Pairs times;
+    Pairs memory;
+    bool withFirst = true;
+    for (auto _ : state) {
+        Opened measured;
+        if (withFirst)
+            measured = open(withDictionary.path());
+        const Opened floor = open(without.path());
+        if (!withFirst)
+            measured = open(withDictionary.path());
+        withFirst = !withFirst;
+        if (measured.seconds < 0 || floor.seconds < 0 || !measured.loaded || floor.loaded) {
+            state.SkipWithError("the questionnaire was not opened as asked");
+            return;
+        }
+        state.SetIterationTime(measured.seconds);
+        times.add(measured.seconds, floor.seconds);
+        memory.add(measured.peak, floor.peak);
+    }
+    times.report(state, 1.2);
+    state.counters["memory"] = Pairs::median(memory.ratios);
+    state.counters["memory_min"] = *std::min_element(memory.ratios.begin(), memory.ratios.end());
+    state.counters["memory_max"] = *std::max_element(memory.ratios.begin(), memory.ratios.end());
+    state.counters["memory_floor"] = Pairs::median(memory.floors);
+    std::vector<double> measuredPeaks;
+    for (std::size_t i = 0; i < memory.ratios.size(); ++i)
+        measuredPeaks.push_back(memory.ratios[i] * memory.floors[i]);
+    state.counters["memory_measured"] = Pairs::median(measuredPeaks);
+}
+BENCHMARK(questionnaireOpenedWithTheDictionary)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // Within a running program: the data window built and shown to its first
 // paint, against a bare window of the same size.

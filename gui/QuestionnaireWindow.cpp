@@ -7,6 +7,7 @@
 #include "gui/FileDialogCompletion.h"
 #include "gui/FocusMark.h"
 #include "gui/MemoChecks.h"
+#include "gui/MemoDocumentLayout.h"
 #include "gui/MemoZoom.h"
 #include "gui/NamedMessageBox.h"
 #include "gui/QuestionnaireKeys.h"
@@ -51,6 +52,8 @@ QuestionnaireWindow::QuestionnaireWindow(const StudentRecord &record, QWidget *p
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         showOnOneLine(label, label->text());
 
+    // Before the text goes in: a keystroke repaints its own paragraph.
+    MemoDocumentLayout::install(*m_ui->Memo1);
     m_ui->Memo1->setPlainText(Characteristic::initialText());
 
     // Designed at its smallest size: larger, the memo and the option texts grow.

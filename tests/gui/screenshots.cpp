@@ -8,6 +8,7 @@
 // tools/make-screenshots.sh runs it under Xvfb.
 
 #include "gui/ClassPanel.h"
+#include "checks/DictionaryLoader.h"
 #include "gui/MemoChecks.h"
 #include "gui/PlacesDialog.h"
 #include "gui/ProgramWindows.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFileDialog>
@@ -101,6 +103,9 @@ int main(int argc, char *argv[])
     memo->moveCursor(QTextCursor::End);
     memo->insertPlainText(u"Анна — добрый и отзывчивый ребенак."_s);
     memo->ensureCursorVisible();
+    // The underlines come once the dictionary, read on its own thread, is there.
+    for (QDeadlineTimer deadline(30000); !MemoChecks::dictionary().isFinished() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ok = save(form2, folder, u"form2-spelling.png"_s) && ok;
     PlacesDialog places(form2.findChild<MemoChecks *>()->places(), memo->toPlainText(),
                         PlacesDialog::Purpose::BeforeSaving, QString(), &form2);

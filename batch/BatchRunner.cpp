@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "batch/BatchDocuments.h"
+#include "batch/PupilComposer.h"
 #include "batch/RunTemporaries.h"
 
 #include "checks/PlaceFinder.h"
@@ -9,8 +10,6 @@
 #include "common/FileErrorText.h"
 #include "common/InOrder.h"
 #include "common/VisibleText.h"
-#include "questionnaire/Characteristic.h"
-#include "questionnaire/CharacteristicComposer.h"
 #include "document/CharacteristicFile.h"
 
 #include <QFileInfo>
@@ -33,13 +32,6 @@ QString linePrefix(int line)
 QString notLaidOut()
 {
     return BatchRunner::tr("the text could not be laid out in pages");
-}
-
-QString withSuffix(const QString &fileName, int number, DocumentFormat format)
-{
-    const QString extension = DocumentFormats::extension(format);
-    const QString stem = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
-    return stem + u" ("_s + QString::number(number) + u')' + extension;
 }
 
 } // namespace
@@ -79,16 +71,23 @@ BatchRunner::Status BatchRunner::run()
             linePrefix(classFile.firstUnlistedLine())
                 + tr("this row and %1 more rows below it have errors too, not listed; mend the rows above first")
                       .arg(unlisted - 1));
-    m_skipped = int(classFile.rowErrors().size() + classFile.unlistedRowErrorCount());
+    m_report.skipped(int(classFile.rowErrors().size() + classFile.unlistedRowErrorCount()));
     // A classmate's name in a pupil's text is a line copied from another's.
     for (const ClassPupil &pupil : classFile.pupils())
         m_classFirstNames.append(pupil.record.FirstName);
     m_folderReady = true;
     AtomicFileBatch batch(m_outputDir.absolutePath());
     const QList<ClassPupil> &pupils = classFile.pupils();
+    PupilComposer composer(m_style, m_format, m_documents);
+    composer.setPurpose(m_purpose);
+    // Kept only for the places, which are looked for once the name is known.
+    composer.setKeepsText(m_listsPlaces);
+    const auto compose = [&composer, &pupils](qsizetype index, const AtomicFileBatch *batch) {
+        return composer.compose(pupils.at(index), batch);
+    };
     if (m_format == DocumentFormat::OpenDocument) {
         for (qsizetype index = 0; index < pupils.size(); ++index)
-            write(index, pupils.at(index), compose(pupils.at(index)), batch);
+            write(index, pupils.at(index), composer.record(pupils.at(index)), compose(index, nullptr), batch);
     } else {
         // Each pupil's text and bytes need nothing of the others'; the
         // names and the files go in the order of the rows.
@@ -109,22 +108,24 @@ BatchRunner::Status BatchRunner::run()
         // none half as fast).
         if (m_helpersAtMost >= 0)
             threads.helpersAtMost = m_helpersAtMost;
-        inOrder<Composed>(
-            pupils.size(), [&](qsizetype index) { return compose(pupils.at(index), &batch); },
-            [&](qsizetype index, Composed &&composed) { write(index, pupils.at(index), std::move(composed), batch); },
+        inOrder<PupilComposer::Composed>(
+            pupils.size(), [&](qsizetype index) { return compose(index, &batch); },
+            [&](qsizetype index, PupilComposer::Composed &&composed) {
+                write(index, pupils.at(index), composer.record(pupils.at(index)), std::move(composed), batch);
+            },
             threads);
     }
     commit(batch);
     if (m_classPdf)
-        writeClassPdf(pupils);
+        writeClassPdf(pupils, composer);
 
-    if (m_written == 0)
+    if (m_report.writtenCount() == 0)
         return m_status = Status::Failed;
-    if (m_unconfirmed > 0) {
-        say(0, tr("the disk did not confirm that the files written are durable: %1").arg(m_unconfirmedReason));
+    if (m_report.unconfirmedCount() > 0) {
+        say(0, tr("the disk did not confirm that the files written are durable: %1").arg(m_report.unconfirmedReason()));
         return m_status = Status::Unconfirmed;
     }
-    return m_status = m_skipped == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
+    return m_status = m_report.skippedCount() == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
                                                                                    : Status::SomeSkipped;
 }
 
@@ -148,7 +149,7 @@ void BatchRunner::setHelperThreads(qsizetype atMost)
     m_helpersAtMost = atMost;
 }
 
-void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils)
+void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils, const PupilComposer &composer)
 {
     if (m_classPupils.isEmpty()) {
         say(0, tr("no characteristic was written, so there is no class PDF"));
@@ -157,7 +158,8 @@ void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils)
     QString stem = QFileInfo(m_classPath).completeBaseName();
     if (stem.isEmpty() || stem == u"-"_s)
         stem = u"class"_s;
-    const QString name = freeFileName(stem + DocumentFormats::extension(DocumentFormat::Pdf), DocumentFormat::Pdf);
+    const QString suggested = stem + DocumentFormats::extension(DocumentFormat::Pdf);
+    const QString name = m_names.free(suggested, suggested.toCaseFolded(), DocumentFormat::Pdf);
     // Through a batch of its own, like the pupils' files: a link or a pipe
     // planted under its name is never opened. The pages go into the
     // temporary file as they are painted, each pupil's text composed again
@@ -168,7 +170,7 @@ void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils)
     if (m_documents) {
         file = batch.streamed([&](QIODevice &device) {
             laidOut = m_documents->pdf(
-                m_classPupils.size(), [&](qsizetype index) { return textOf(pupils.at(m_classPupils.at(index))); },
+                m_classPupils.size(), [&](qsizetype index) { return composer.text(pupils.at(m_classPupils.at(index))); },
                 device);
             return laidOut;
         });
@@ -176,10 +178,8 @@ void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils)
     Result saved = !laidOut ? Result::failure(notLaidOut()) : batch.adopt(name, std::move(file));
     if (saved)
         saved = batch.commit().value(0, Result::failure(tr("not written")));
-    if (saved && !saved.isDurable()) {
-        ++m_unconfirmed;
-        m_unconfirmedReason = saved.errorText();
-    }
+    if (saved)
+        countUnconfirmed(saved);
     if (!saved) {
         say(0,
             tr("the class PDF: %1")
@@ -216,62 +216,8 @@ Result BatchRunner::prepareOutputDir()
     return Result::success();
 }
 
-QString BatchRunner::freeFileName(const QString &suggested, DocumentFormat format)
-{
-    // Folded, because Windows and macOS folders do not tell case apart.
-    const QString folded = suggested.toCaseFolded();
-    if (!m_writtenNames.contains(folded))
-        return suggested;
-    // The numbering goes on where the last pupil of that name left it, so
-    // that a class of many namesakes is not searched from " (2)" each time.
-    int &number = m_nextNumbers[folded];
-    number = qMax(number, 2);
-    QString name = withSuffix(suggested, number, format);
-    while (m_writtenNames.contains(name.toCaseFolded()))
-        name = withSuffix(suggested, ++number, format);
-    return name;
-}
-
-QString BatchRunner::textOf(const ClassPupil &pupil) const
-{
-    StudentRecord record = pupil.record;
-    record.style = m_style;
-    record.Purpose = m_purpose;
-    return CharacteristicComposer::compose(record, pupil.answers);
-}
-
-BatchRunner::Composed BatchRunner::compose(const ClassPupil &pupil, const AtomicFileBatch *batch) const
-{
-    Composed composed;
-    composed.text = textOf(pupil);
-    composed.suggestedName = DocumentFormats::fileName(Characteristic::suggestedFileName(pupil.record), m_format);
-    composed.foldedName = composed.suggestedName.toCaseFolded();
-    if (m_format == DocumentFormat::Text) {
-        // The plain text is made ready once, its code page chosen by what
-        // it holds.
-        const CharacteristicFile plain(composed.text);
-        composed.bytes = plain.bytes(plain.fittingEncoding());
-        composed.unstorable = plain.unstorableCharacters();
-    } else {
-        // PDF and OpenDocument hold every character.
-        composed.bytes = !m_documents         ? QByteArray()
-            : m_format == DocumentFormat::Pdf ? m_documents->pdf(composed.text)
-                                              : m_documents->openDocument(composed.text);
-    }
-    // The files' bytes are written side by side too; only their names
-    // wait for the pupils before them. Bytes that could not be laid out
-    // are no file.
-    if (batch && !composed.bytes.isEmpty()) {
-        composed.file = batch->written(composed.bytes);
-        composed.bytes.clear();
-    }
-    // Kept only for the places, which are looked for once the name is known.
-    if (!m_listsPlaces)
-        composed.text.clear();
-    return composed;
-}
-
-void BatchRunner::write(qsizetype index, const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch)
+void BatchRunner::write(qsizetype index, const ClassPupil &pupil, const StudentRecord &record,
+                        PupilComposer::Composed &&composed, AtomicFileBatch &batch)
 {
     const QString &suggested = composed.suggestedName;
     const QByteArray &bytes = composed.bytes;
@@ -279,8 +225,8 @@ void BatchRunner::write(qsizetype index, const ClassPupil &pupil, Composed &&com
     // Most names are free: then the folded name made beside the text is the one kept.
     QString foldedName = std::move(composed.foldedName);
     QString fileName = suggested;
-    if (m_writtenNames.contains(foldedName)) {
-        fileName = freeFileName(suggested, m_format);
+    if (m_names.takenBy(foldedName) != 0) {
+        fileName = m_names.free(suggested, foldedName, m_format);
         foldedName = fileName.toCaseFolded();
     }
     // Only a pupil with something to say needs the prefix.
@@ -297,17 +243,14 @@ void BatchRunner::write(qsizetype index, const ClassPupil &pupil, Composed &&com
         written.warnings.append(
             prefix()
             + tr("%1 is already taken by line %2; written as %3")
-                  .arg(suggested, QString::number(m_writtenNames.value(suggested.toCaseFolded())), fileName));
+                  .arg(suggested, QString::number(m_names.takenBy(suggested.toCaseFolded())), fileName));
     if (!composed.unstorable.isEmpty())
         written.warnings.append(prefix()
                                 + tr("Windows-1251 cannot hold %1; %2 is written in UTF-8 with a byte-order mark")
                                       .arg(composed.unstorable, fileName));
-    m_writtenNames.insert(foldedName, pupil.line);
-    if (m_listsPlaces) {
-        StudentRecord record = pupil.record;
-        record.style = m_style;
+    m_names.take(foldedName, pupil.line);
+    if (m_listsPlaces)
         written.places = placesOf(record, m_outputDir.filePath(fileName), text);
-    }
     m_added.append(std::move(written));
 }
 
@@ -347,86 +290,62 @@ void BatchRunner::commit(AtomicFileBatch &batch)
         countUnconfirmed(outcome);
         for (const QString &warning : written.warnings)
             say(written.line, warning);
-        m_placeLines += written.places;
+        m_report.written(written.places);
         if (m_classPdf)
             m_classPupils.append(written.pupil);
-        ++m_written;
     }
     m_added.clear();
 }
 
 void BatchRunner::countUnconfirmed(const Result &outcome)
 {
-    if (outcome.isDurable())
-        return;
-    ++m_unconfirmed;
-    m_unconfirmedReason = outcome.errorText();
+    if (!outcome.isDurable())
+        m_report.unconfirmed(outcome.errorText());
 }
 
 void BatchRunner::sayNotWritten(int line, const QString &fileName, const QString &reason)
 {
-    say(line, linePrefix(line)
-            + CharacteristicFile::saveFailureText(m_outputDir.absoluteFilePath(fileName), reason).replace(u'\n', u"; "_s));
-    ++m_skipped;
+    m_report.notWritten(line, m_outputDir.absoluteFilePath(fileName), reason);
 }
 
 void BatchRunner::say(int line, const QString &message)
 {
-    // A cell of the class file may hold an escape sequence meant for the
-    // terminal the messages go to.
-    m_messages.append({line, VisibleText::escaped(message)});
+    m_report.say(line, message);
 }
 
 QStringList BatchRunner::messages() const
 {
-    QList<std::pair<int, QString>> ordered = m_messages;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto &left, const auto &right) { return left.first < right.first; });
-    QStringList texts;
-    texts.reserve(ordered.size());
-    for (const auto &message : ordered)
-        texts.append(message.second);
-    return texts;
+    return m_report.messages();
 }
 
 QString BatchRunner::summary() const
 {
     if (!m_folderReady)
         return QString();
-    const QString folder = QDir::toNativeSeparators(m_outputDir.absolutePath());
-    const QString written = m_unconfirmed > 0
-        ? tr("%1 written (%2 not yet confirmed durable)").arg(QString::number(m_written), QString::number(m_unconfirmed))
-        : tr("%1 written").arg(QString::number(m_written));
-    QString summary = m_listsPlaces
-        ? tr("%1, %2 skipped, %3 places to check, in %4")
-              .arg(written, QString::number(m_skipped), QString::number(placeCount()), folder)
-        : tr("%1, %2 skipped, in %3").arg(written, QString::number(m_skipped), folder);
-    if (!m_classPdfName.isEmpty())
-        summary += tr("; all of them in %1").arg(m_classPdfName);
-    return summary;
+    return m_report.summary(m_outputDir.absolutePath(), m_listsPlaces, m_classPdfName);
 }
 
 int BatchRunner::writtenCount() const
 {
-    return m_written;
+    return m_report.writtenCount();
 }
 
 int BatchRunner::unconfirmedCount() const
 {
-    return m_unconfirmed;
+    return m_report.unconfirmedCount();
 }
 
 int BatchRunner::skippedCount() const
 {
-    return m_skipped;
+    return m_report.skippedCount();
 }
 
 QStringList BatchRunner::placeLines() const
 {
-    return m_placeLines;
+    return m_report.placeLines();
 }
 
 int BatchRunner::placeCount() const
 {
-    return int(m_placeLines.size());
+    return int(m_report.placeLines().size());
 }

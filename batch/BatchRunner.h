@@ -1,5 +1,8 @@
 #pragma once
 
+#include "batch/BatchFileNames.h"
+#include "batch/BatchReport.h"
+#include "batch/PupilComposer.h"
 #include "checks/PlaceContext.h"
 #include "common/AtomicFileBatch.h"
 #include "common/Result.h"
@@ -8,14 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
-#include <utility>
 
 class BatchDocuments;
 class RunTemporaries;
@@ -79,36 +79,16 @@ public:
 
 private:
     Result prepareOutputDir();
-    // The suggested name, or with a number added when this run has
-    // already written a file of that name.
-    QString freeFileName(const QString &suggested, DocumentFormat format);
-    // A pupil's characteristic made ready to write: what needs nothing
-    // from the other pupils, so that pupils can be composed side by side.
-    struct Composed
-    {
-        QString text;
-        QString suggestedName;
-        // The name as folders that do not tell case apart compare it.
-        QString foldedName;
-        QByteArray bytes;
-        // What Windows-1251 could not hold, for the plain text.
-        QString unstorable;
-        // The plain text already in its temporary file, when a batch was given.
-        std::optional<AtomicFileBatch::Written> file;
-    };
-    // Composes and encodes once; with a batch, also writes the bytes into
-    // a temporary file of it.
-    Composed compose(const ClassPupil &pupil, const AtomicFileBatch *batch = nullptr) const;
-    QString textOf(const ClassPupil &pupil) const;
     // Hands the bytes of the pupil at index to the batch under a name no
     // earlier pupil took.
-    void write(qsizetype index, const ClassPupil &pupil, Composed &&composed, AtomicFileBatch &batch);
+    void write(qsizetype index, const ClassPupil &pupil, const StudentRecord &record,
+               PupilComposer::Composed &&composed, AtomicFileBatch &batch);
     // Puts the files in place and counts and reports each pupil's outcome.
     void commit(AtomicFileBatch &batch);
     void sayNotWritten(int line, const QString &fileName, const QString &reason);
     void countUnconfirmed(const Result &outcome);
     QStringList placesOf(const StudentRecord &record, const QString &path, const QString &text) const;
-    void writeClassPdf(const QList<ClassPupil> &pupils);
+    void writeClassPdf(const QList<ClassPupil> &pupils, const PupilComposer &composer);
     void say(int line, const QString &message);
 
     // A file handed to the batch, with what to say once it is in place.
@@ -135,23 +115,13 @@ private:
     qsizetype m_helpersAtMost = -1;
     QString m_classPdfName;
     Status m_status = Status::Failed;
-    int m_written = 0;
-    int m_skipped = 0;
-    int m_unconfirmed = 0;
-    // Why the disk did not confirm the files written, said once.
-    QString m_unconfirmedReason;
     bool m_folderReady = false;
     // This run's lock in the folder, held while it writes there.
     std::unique_ptr<RunTemporaries> m_temporaries;
     QList<Written> m_added;
-    // Messages with the line they are about; 0 for the file as a whole.
-    QList<std::pair<int, QString>> m_messages;
-    // The case-folded names of the files written, and the line of the pupil in each.
-    QHash<QString, int> m_writtenNames;
-    // The next number to try after a suggested name, folded.
-    QHash<QString, int> m_nextNumbers;
+    BatchFileNames m_names;
+    BatchReport m_report;
     bool m_listsPlaces = false;
     const SpellChecker *m_spellChecker = nullptr;
     QStringList m_classFirstNames;
-    QStringList m_placeLines;
 };

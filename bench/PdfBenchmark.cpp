@@ -14,12 +14,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -174,6 +180,93 @@ void pdfsAgainstOneThread(benchmark::State &state)
         [](const QString &output) { return toolRun(output, 0); }, 0);
 }
 BENCHMARK(pdfsAgainstOneThread)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+struct Peak
+{
+    double kilobytes = -1;
+    double seconds = 0;
+};
+
+// Runs program to its end; its peak memory (its own and its children's) and time.
+Peak runMeasured(const char *program, const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv{const_cast<char *>(program)};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(program, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) > 1)
+        return {};
+    return {double(usage.ru_maxrss), secondsSince(start)};
+}
+
+// The class PDF of range(0) pupils as the tool writes it (with the plain
+// text files it writes beside it) against the floor's one QTextDocument
+// printed into one file: peak memory ("memory", "memory_floor" in KiB) in
+// pairs, and the class PDF's size.
+void classPdfMemory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir folder;
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    {
+        QFile file(classPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(BenchmarkPupils::classFile(count)) < 0) {
+            state.SkipWithError("cannot write the class file");
+            return;
+        }
+    }
+    std::vector<double> ratios;
+    std::vector<double> floors;
+    std::vector<double> measuredPeaks;
+    double pdfBytes = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString output = folder.filePath(u"out"_s + QString::number(++run));
+        const std::string floorPdf = folder.filePath(u"floor.pdf"_s).toStdString();
+        const auto tool = [&] {
+            return runMeasured(STELMAR_BATCH_EXECUTABLE,
+                               {"--class-pdf", classPath.toStdString(), output.toStdString()});
+        };
+        const auto floor = [&] { return runMeasured(STELMAR_CLASS_PDF_FLOOR, {classPath.toStdString(), floorPdf}); };
+        Peak measured;
+        if (run % 2)
+            measured = tool();
+        const Peak base = floor();
+        if (!(run % 2))
+            measured = tool();
+        if (measured.kilobytes < 0 || base.kilobytes < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.SetIterationTime(measured.seconds);
+        ratios.push_back(measured.kilobytes / base.kilobytes);
+        floors.push_back(base.kilobytes);
+        measuredPeaks.push_back(measured.kilobytes);
+        pdfBytes = double(QFileInfo(output + u"/class.pdf"_s).size());
+        QDir(output).removeRecursively();
+    }
+    state.counters["memory"] = median(ratios);
+    state.counters["memory_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["memory_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["memory_floor"] = median(floors);
+    state.counters["memory_measured"] = median(measuredPeaks);
+    state.counters["pdf_bytes"] = pdfBytes;
+    state.counters["goal"] = 1.3;
+}
+BENCHMARK(classPdfMemory)->ArgName("pupils")->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(classPdfMemory)->ArgName("pupils")->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -100,6 +100,8 @@ BatchRunner::Status BatchRunner::run()
             threads.perHelperAtLeast = 2;
             threads.helpersAtMost = QThread::idealThreadCount();
             threads.aheadPerHelper = 2;
+            // The naming thread only waits for them.
+            threads.coresForTheTaker = 0;
         }
         // For the plain text, four makers, each composing and writing its
         // files' bytes, keep the renaming thread busy; more only wait, and

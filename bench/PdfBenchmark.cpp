@@ -92,6 +92,7 @@ qsizetype toolHelpers()
     InOrderThreads threads;
     threads.perHelperAtLeast = 2;
     threads.helpersAtMost = QThread::idealThreadCount();
+    threads.coresForTheTaker = 0;
     return threads.helpersFor(pupils);
 }
 

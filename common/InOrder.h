@@ -29,17 +29,20 @@ struct InOrderThreads
 {
     // A few items are not worth a thread: each helper gets this many at least.
     qsizetype perHelperAtLeast = 16;
-    // Helpers beside the calling thread, at most; the machine's cores less
-    // one bound it too.
+    // Helpers beside the calling thread, at most; the machine's cores (less
+    // the taker's) bound it too.
     qsizetype helpersAtMost = 4;
     // Results made and not yet taken, per helper.
     qsizetype aheadPerHelper = 8;
+    // The cores left to the calling thread: 1 when taking keeps it busy, 0
+    // when it mostly waits for the helpers.
+    qsizetype coresForTheTaker = 1;
 
     // How many helpers count items get on this machine; 0 makes them all on
     // the calling thread.
     qsizetype helpersFor(qsizetype count) const
     {
-        return std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount() - 1, count / perHelperAtLeast),
+        return std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount() - coresForTheTaker, count / perHelperAtLeast),
                                      0, helpersAtMost);
     }
 };

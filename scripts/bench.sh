@@ -30,7 +30,7 @@ run_start_up() {
         --benchmark_out_format=json "${@:2}"
 }
 
-for name in characteristic classes spelling document batch windows pdf; do
+for name in characteristic classes spelling document batch windows; do
     program=$build_dir/bench/stelmar-bench-$name
     if [ ! -x "$program" ]; then
         echo "skipped: $program was not built" >&2
@@ -40,7 +40,11 @@ for name in characteristic classes spelling document batch windows pdf; do
         --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@"
 done
 
-# Its pairs hold their own repetitions.
+# Their pairs hold their own repetitions (the PDFs of a class take seconds).
+if [ -x "$build_dir/bench/stelmar-bench-pdf" ]; then
+    QT_QPA_PLATFORM=offscreen "$build_dir/bench/stelmar-bench-pdf" --benchmark_out="$results/pdf.json" \
+        --benchmark_out_format=json "$@"
+fi
 if [ -x "$build_dir/bench/stelmar-bench-startup" ]; then
     QT_QPA_PLATFORM=offscreen run_start_up offscreen "$@"
     if [ -n "${STELMAR_BENCH_DISPLAY:-}" ]; then

@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,11 +187,18 @@ struct Peak
     double seconds = 0;
 };
 
-// Runs program to its end; its peak memory (its own and its children's) and time.
+// Runs program to its end; its peak memory (its own and its children's) and
+// time. Through /usr/bin/time: the peak a process reports for a child it
+// started itself keeps the peak of this benchmark (Linux keeps it across
+// exec), and time's own is small.
 Peak runMeasured(const char *program, const std::vector<std::string> &arguments)
 {
-    std::vector<char *> argv{const_cast<char *>(program)};
-    for (const std::string &argument : arguments)
+    const QTemporaryDir folder;
+    const std::string report = folder.filePath(u"peak"_s).toStdString();
+    std::vector<std::string> timed{"-f", "%M", "-o", report, program};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv{const_cast<char *>("/usr/bin/time")};
+    for (const std::string &argument : timed)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
@@ -201,15 +207,18 @@ Peak runMeasured(const char *program, const std::vector<std::string> &arguments)
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execv(program, argv.data());
+        ::execv("/usr/bin/time", argv.data());
         ::_exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-        || WEXITSTATUS(status) > 1)
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return {};
-    return {double(usage.ru_maxrss), secondsSince(start)};
+    const double seconds = secondsSince(start);
+    QFile peak(QString::fromStdString(report));
+    if (!peak.open(QIODevice::ReadOnly))
+        return {};
+    // After "Command exited with non-zero status" when it did.
+    return {peak.readAll().trimmed().split('\n').last().toDouble(), seconds};
 }
 
 // The class PDF of range(0) pupils as the tool writes it (with the plain
@@ -247,7 +256,7 @@ void classPdfMemory(benchmark::State &state)
         const Peak base = floor();
         if (!(run % 2))
             measured = tool();
-        if (measured.kilobytes < 0 || base.kilobytes < 0) {
+        if (measured.kilobytes <= 0 || base.kilobytes <= 0) {
             state.SkipWithError("a run failed");
             return;
         }

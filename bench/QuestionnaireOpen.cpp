@@ -1,8 +1,9 @@
 // A program of its own, run by stelmar-bench-windows: the data window shown,
 // the dictionary read (or found missing) as the program reads it after that
 // window's first paint, then the questionnaire window built and shown to its
-// first paint, as "вперёд" does. Prints "SECONDS PEAK": the seconds from the
-// press to that paint and the process's peak resident memory in KiB. Run
+// first paint, as "вперёд" does. Prints "SECONDS PEAK LOADED": the seconds
+// from the press to that paint, the process's peak resident memory in KiB
+// and 1 when the dictionary was read. Run
 // with and without a dictionary where the program looks for one, it gives
 // the dictionary's cost in time and in memory.
 #include "BenchmarkPupils.h"
@@ -15,11 +16,30 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+
+namespace {
+
+// The peak of this program's own memory: VmHWM, not getrusage(), whose
+// figure keeps the peak of the process that started this one (Linux keeps
+// it across exec).
+long long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,8 +58,6 @@ int main(int argc, char *argv[])
     if (!FirstPaint::showAndWait(questionnaire))
         return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, MemoChecks::spellChecker().isLoaded() ? 1 : 0);
+    std::printf("%.6f %lld %d\n", seconds, peakKilobytes(), MemoChecks::spellChecker().isLoaded() ? 1 : 0);
     return 0;
 }

@@ -19,8 +19,9 @@ void BatchReport::say(int line, const QString &message)
 
 void BatchReport::notWritten(int line, const QString &path, const QString &reason)
 {
-    say(line, QCoreApplication::translate("BatchRunner", "line %1: ").arg(line)
-                  + CharacteristicFile::saveFailureText(path, reason).replace(u'\n', u"; "_s));
+    say(line,
+        QCoreApplication::translate("BatchRunner", "line %1: ").arg(line)
+            + CharacteristicFile::saveFailureText(path, reason).replace(u'\n', u"; "_s));
     ++m_skipped;
 }
 

@@ -128,7 +128,7 @@ BatchRunner::Status BatchRunner::run()
         return m_status = Status::Unconfirmed;
     }
     return m_status = m_report.skippedCount() == 0 && (!m_classPdf || !m_classPdfName.isEmpty()) ? Status::AllWritten
-                                                                                   : Status::SomeSkipped;
+                                                                                                 : Status::SomeSkipped;
 }
 
 void BatchRunner::setDocuments(const BatchDocuments *documents)
@@ -172,8 +172,8 @@ void BatchRunner::writeClassPdf(const QList<ClassPupil> &pupils, const PupilComp
     if (m_documents) {
         file = batch.streamed([&](QIODevice &device) {
             laidOut = m_documents->pdf(
-                m_classPupils.size(), [&](qsizetype index) { return composer.text(pupils.at(m_classPupils.at(index))); },
-                device);
+                m_classPupils.size(),
+                [&](qsizetype index) { return composer.text(pupils.at(m_classPupils.at(index))); }, device);
             return laidOut;
         });
     }

@@ -61,7 +61,8 @@ struct Class
         if (file.open(QIODevice::WriteOnly))
             file.write(BenchmarkPupils::classFile(pupils));
         for (int pupil = 0; pupil < pupils; ++pupil)
-            texts.append(CharacteristicComposer::compose(BenchmarkPupils::record(pupil), BenchmarkPupils::answers(pupil)));
+            texts.append(
+                CharacteristicComposer::compose(BenchmarkPupils::record(pupil), BenchmarkPupils::answers(pupil)));
     }
 };
 
@@ -167,7 +168,8 @@ void paired(benchmark::State &state, Measured measured, Floor floor, double goal
 
 void pdfsAgainstThreadedFloor(benchmark::State &state)
 {
-    paired(state, [](const QString &output) { return toolRun(output, -1); }, floorRun, 1.3);
+    paired(
+        state, [](const QString &output) { return toolRun(output, -1); }, floorRun, 1.3);
 }
 BENCHMARK(pdfsAgainstThreadedFloor)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-
 #include <chrono>
 #include <cstdio>
 

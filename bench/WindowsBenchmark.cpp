@@ -285,7 +285,13 @@ void memoTypingLongAgainstShort(benchmark::State &state)
     }
     pairs.report(state, 1.1);
 }
-BENCHMARK(memoTypingLongAgainstShort)->ArgName("countChanges")->Arg(0)->Arg(1)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(memoTypingLongAgainstShort)
+    ->ArgName("countChanges")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
 
 // A keystroke in the questionnaire's memo against a plain text edit of its
 // size and font, which checks nothing; both of 10 lines.

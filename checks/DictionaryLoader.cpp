@@ -26,13 +26,18 @@ void DictionaryLoader::start(const QString &affixPath)
     m_started = true;
     if (affixPath.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [this] { take({nullptr, SpellChecker::notFound()}); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                take({nullptr, SpellChecker::notFound()});
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_reader = std::thread([this, affixPath] {
         // Shared, as a queued functor must be copyable.
         auto read = std::make_shared<SpellChecker::Read>(SpellChecker::read(affixPath));
-        QMetaObject::invokeMethod(this, [this, read] { take(std::move(*read)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, read] { take(std::move(*read)); }, Qt::QueuedConnection);
     });
 }
 

@@ -85,8 +85,9 @@ SpellChecker::Read SpellChecker::read(const QString &affixPath)
     } catch (const std::exception &error) {
         read.dictionary.reset();
         // translate() may be called from any thread.
-        read.result = Result::failure(tr("Не удалось прочитать словарь %1: %2")
-                                          .arg(QDir::toNativeSeparators(affixPath), QString::fromLocal8Bit(error.what())));
+        read.result =
+            Result::failure(tr("Не удалось прочитать словарь %1: %2")
+                                .arg(QDir::toNativeSeparators(affixPath), QString::fromLocal8Bit(error.what())));
     }
     return read;
 }

@@ -146,7 +146,8 @@ QByteArray AtomicFileBatch::nextTemporaryName() const
 UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &temporaryName, const QByteArray &bytes,
                                                        const Replaced &replaced) const
 {
-    return writeTemporary(temporaryName, [&bytes](int fd) { return UnixFiles::writeAll(fd, bytes); }, replaced);
+    return writeTemporary(
+        temporaryName, [&bytes](int fd) { return UnixFiles::writeAll(fd, bytes); }, replaced);
 }
 
 UnixFiles::RightsError AtomicFileBatch::writeTemporary(const QByteArray &temporaryName,

@@ -42,8 +42,9 @@ struct InOrderThreads
     // the calling thread.
     qsizetype helpersFor(qsizetype count) const
     {
-        return std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount() - coresForTheTaker, count / perHelperAtLeast),
-                                     0, helpersAtMost);
+        return std::clamp<qsizetype>(
+            std::min<qsizetype>(QThread::idealThreadCount() - coresForTheTaker, count / perHelperAtLeast), 0,
+            helpersAtMost);
     }
 };
 

@@ -15,7 +15,8 @@ QByteArray DocumentFile::pdf(const QString &text)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!pdf(1, [&text](qsizetype) { return text; }, buffer))
+    if (!pdf(
+            1, [&text](qsizetype) { return text; }, buffer))
         return QByteArray();
     return buffer.data();
 }

@@ -30,8 +30,8 @@ void MemoDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const QTextDocument *doc = document();
     const int blockCount = doc->blockCount();
     const QTextBlock block = doc->findBlock(from);
-    const bool withinOneBlock = blockCount == m_blockCount && block.isValid()
-        && from + charsAdded <= block.position() + block.length();
+    const bool withinOneBlock =
+        blockCount == m_blockCount && block.isValid() && from + charsAdded <= block.position() + block.length();
     m_blockCount = blockCount;
     if (withinOneBlock)
         QPlainTextDocumentLayout::documentChanged(from, 0, std::max(1, charsAdded));

@@ -18,9 +18,8 @@ void TestBatchFileNames::namesGoInTheOrderTheyAreAskedFor_data()
 {
     QTest::addColumn<QStringList>("suggested");
     QTest::addColumn<QStringList>("given");
-    QTest::newRow("distinct names stay as suggested")
-        << QStringList{u"Иванова_Анна.doc"_s, u"Петров_Пётр.doc"_s}
-        << QStringList{u"Иванова_Анна.doc"_s, u"Петров_Пётр.doc"_s};
+    QTest::newRow("distinct names stay as suggested") << QStringList{u"Иванова_Анна.doc"_s, u"Петров_Пётр.doc"_s}
+                                                      << QStringList{u"Иванова_Анна.doc"_s, u"Петров_Пётр.doc"_s};
     QTest::newRow("namesakes are numbered from two on")
         << QStringList{u"Иванова_Анна.doc"_s, u"Иванова_Анна.doc"_s, u"Иванова_Анна.doc"_s}
         << QStringList{u"Иванова_Анна.doc"_s, u"Иванова_Анна (2).doc"_s, u"Иванова_Анна (3).doc"_s};

@@ -30,8 +30,8 @@ void TestDictionaryLoader::theCheckerTakesTheDictionaryOnItsOwnThread_data()
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QString>("errorNames");
     QTest::newRow("the installed Russian dictionary") << SpellChecker::findDictionary() << true << QString();
-    QTest::newRow("a dictionary whose files are missing") << dictionaries + u"missing.aff"_s << false
-                                                          << u"missing.aff"_s;
+    QTest::newRow("a dictionary whose files are missing")
+        << dictionaries + u"missing.aff"_s << false << u"missing.aff"_s;
     QTest::newRow("no dictionary found") << QString() << false << u"ru_RU.aff"_s;
 }
 

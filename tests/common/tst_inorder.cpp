@@ -83,7 +83,8 @@ void TestInOrder::theMakersStayAFewItemsAheadOfTheTaking()
         200,
         [&](qsizetype index) {
             qsizetype ahead = index - takenCount.load();
-            for (qsizetype seen = furthestAhead.load(); ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);)
+            for (qsizetype seen = furthestAhead.load();
+                 ahead > seen && !furthestAhead.compare_exchange_weak(seen, ahead);)
                 ;
             return int(index);
         },

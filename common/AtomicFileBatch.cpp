@@ -32,8 +32,9 @@ Result systemFailure(int systemError)
     return Result::failure(FileErrorText::reason(systemError));
 }
 
-// A file being written as its bytes are made, every write checked: the
-// first error is kept and every write after it fails.
+// A file being written as its bytes are made, in chunks (a PDF comes in
+// thousands of small pieces), every write checked: the first error is kept
+// and every write after it fails.
 class DescriptorDevice : public QIODevice
 {
 public:
@@ -43,8 +44,10 @@ public:
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
-    int error() const
+    // Writes what is still held; 0 or the first error.
+    int finish()
     {
+        writePending();
         return m_error;
     }
 
@@ -56,14 +59,27 @@ protected:
 
     qint64 writeData(const char *data, qint64 size) override
     {
-        if (m_error == 0)
-            m_error = UnixFiles::writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size)));
+        if (m_error != 0)
+            return -1;
+        m_pending.append(data, qsizetype(size));
+        if (m_pending.size() >= chunkSize)
+            writePending();
         return m_error == 0 ? size : -1;
     }
 
 private:
+    static constexpr qsizetype chunkSize = 256 * 1024;
+
+    void writePending()
+    {
+        if (m_error == 0 && !m_pending.isEmpty())
+            m_error = UnixFiles::writeAll(m_fd, m_pending);
+        m_pending.clear();
+    }
+
     int m_fd;
     int m_error = 0;
+    QByteArray m_pending;
 };
 
 // The batches alive in the process, for a signal handler to find; a few at
@@ -211,13 +227,14 @@ AtomicFileBatch::Written AtomicFileBatch::streamed(const std::function<bool(QIOD
         return file;
     file.temporaryName = nextTemporaryName();
     file.error = writeTemporary(
-        file.temporaryName,
-        [&write](int fd) {
-            DescriptorDevice device(fd);
-            const bool made = write(device);
-            return device.error() != 0 ? device.error() : made ? 0 : ECANCELED;
-        },
-        Replaced())
+                     file.temporaryName,
+                     [&write](int fd) {
+                         DescriptorDevice device(fd);
+                         const bool made = write(device);
+                         const int error = device.finish();
+                         return error != 0 ? error : made ? 0 : ECANCELED;
+                     },
+                     Replaced())
                      .code;
     if (file.error != 0)
         file.temporaryName.clear();

@@ -252,6 +252,19 @@ WritePath batch(const QString &format, const QString &extension, bool otherRuns 
     return path;
 }
 
+// The plain text and the class PDF, streamed into its temporary file.
+WritePath batchClassPdf()
+{
+    WritePath path = batch(u"txt"_s, u".doc"_s);
+    path.name = u"batch class PDF"_s;
+    path.command = [](const QString &folder) {
+        return QStringList{QStringLiteral(STELMAR_BATCH_TOOL), u"--class-pdf"_s, folder + u"/class.csv"_s,
+                           folder + u"/out"_s};
+    };
+    path.classPdf = u"out/class.pdf"_s;
+    return path;
+}
+
 QString libraryOf(const QByteArray &name)
 {
     QFile maps(u"/proc/self/maps"_s);
@@ -381,9 +394,17 @@ void checkBatchOutcome(const WritePath &path, const Snapshot &before, const Snap
     const int said = summary.hasMatch() ? summary.captured(1).toInt() : 0;
     int fresh = 0;
     for (auto each = written.cbegin(); each != written.cend(); ++each) {
-        if (each.key().startsWith(path.targets.first() + u'/') && writtenWhole(each.key(), now, written)
-            && before.value(each.key()).bytes != now.value(each.key()).bytes)
+        if (each.key().startsWith(path.targets.first() + u'/') && each.key() != path.classPdf
+            && writtenWhole(each.key(), now, written) && before.value(each.key()).bytes != now.value(each.key()).bytes)
             ++fresh;
+    }
+    // The class PDF is named in the summary exactly when it is in place, new.
+    if (!path.classPdf.isEmpty()) {
+        const bool saysClassPdf = outcome.out.contains(u"all of them in "_s + QFileInfo(path.classPdf).fileName());
+        const bool holdsClassPdf = now.contains(path.classPdf) && writtenWhole(path.classPdf, now, written);
+        if (saysClassPdf != holdsClassPdf)
+            broken.append(saysClassPdf ? u"the summary names the class PDF, which is not in place"_s
+                                       : u"the class PDF is in place, and the summary does not name it"_s);
     }
     if (said != fresh)
         broken.append(u"the tool says "_s + QString::number(said) + u" written, the disk holds "_s
@@ -485,6 +506,7 @@ QList<WritePath> writePaths()
         batch(u"pdf"_s, u".pdf"_s),
         batch(u"odt"_s, u".odt"_s),
         batch(u"txt"_s, u".doc"_s, true),
+        batchClassPdf(),
     };
 }
 

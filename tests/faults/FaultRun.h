@@ -71,6 +71,9 @@ struct WritePath
     // The batch tool's folder holds other runs' files besides: those of runs
     // killed, which it removes, and others, which it must leave.
     bool removesOtherRuns = false;
+    // The batch tool's class PDF, below the folder, which "N written" does
+    // not count; empty when the path writes none.
+    QString classPdf;
     // The replaced files are kept in the folder's "backups" first.
     bool keepsBackups = false;
     // The folder takes no new file: the in-place paths.

@@ -57,11 +57,14 @@ void inOrder(qsizetype count, Make make, Take take, const InOrderThreads &thread
             take(index, make(index));
         return;
     }
-    std::vector<Item> results(static_cast<std::size_t>(count));
-    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[std::size_t(count)]());
     std::atomic<qsizetype> next{0};
     std::atomic<qsizetype> taken{0};
-    const qsizetype ahead = std::max<qsizetype>(1, threads.aheadPerHelper) * helperCount;
+    const qsizetype ahead = std::min(count, std::max<qsizetype>(1, threads.aheadPerHelper) * helperCount);
+    // A ring of as many slots as results may wait: index and index + ahead
+    // are never there at once, as the later is made only once the earlier
+    // was taken.
+    std::vector<Item> results(static_cast<std::size_t>(ahead));
+    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[std::size_t(ahead)]());
     const auto makeAll = [&] {
 #ifdef Q_OS_UNIX
         sigset_t stops;
@@ -73,9 +76,10 @@ void inOrder(qsizetype count, Make make, Take take, const InOrderThreads &thread
         for (qsizetype index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
             for (qsizetype done = taken.load(); index >= done + ahead; done = taken.load())
                 taken.wait(done);
-            results[std::size_t(index)] = make(index);
-            ready[index].store(true, std::memory_order_release);
-            ready[index].notify_one();
+            const std::size_t slot = std::size_t(index % ahead);
+            results[slot] = make(index);
+            ready[slot].store(true, std::memory_order_release);
+            ready[slot].notify_one();
         }
     };
     std::vector<std::thread> helpers;
@@ -83,9 +87,12 @@ void inOrder(qsizetype count, Make make, Take take, const InOrderThreads &thread
     for (qsizetype i = 0; i < helperCount; ++i)
         helpers.emplace_back(makeAll);
     for (qsizetype index = 0; index < count; ++index) {
-        ready[index].wait(false, std::memory_order_acquire);
-        take(index, std::move(results[std::size_t(index)]));
-        results[std::size_t(index)] = Item();
+        const std::size_t slot = std::size_t(index % ahead);
+        ready[slot].wait(false, std::memory_order_acquire);
+        take(index, std::move(results[slot]));
+        results[slot] = Item();
+        // Before the slot is given to the next index (through taken).
+        ready[slot].store(false, std::memory_order_relaxed);
         taken.store(index + 1);
         taken.notify_all();
     }

@@ -170,6 +170,11 @@ Span sentenceAround(const QString &text, qsizetype position, qsizetype length)
 
 } // namespace
 
+const QList<PlaceContext::Contradiction> &PlaceFinder::contradictions() const
+{
+    return m_contradictions;
+}
+
 Places PlaceFinder::findAcrossLines(const QString &text) const
 {
     Places places;

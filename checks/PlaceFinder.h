@@ -25,6 +25,8 @@ public:
     // The places of one line (no line break in it), numbered as lineNumber
     // and with positions counted from lineStart.
     Places findInLine(QStringView line, int lineNumber = 1, qsizetype lineStart = 0) const;
+    // The pairs of sentences that contradict each other when both are there.
+    const QList<PlaceContext::Contradiction> &contradictions() const;
 
 private:
     void findBlanks(QStringView line, Places &places) const;

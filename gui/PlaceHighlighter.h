@@ -9,9 +9,12 @@
 
 // Marks the places of the memo as the teacher types: unknown words with a
 // red wavy underline, the rest (blanks, endings, names, both sentences of
-// a contradiction) with a pale yellow background. Only the paragraph that changed is checked again, so typing
-// costs the same in a long text as in a short one; the count of places is
-// kept per paragraph and in a running sum of them all.
+// a contradiction) with a pale yellow background. Only the paragraph that
+// changed is checked again, so typing costs the same in a long text as in a
+// short one: each paragraph keeps its count of places and which sentences
+// of the catalogue's contradictions it holds, in running sums of them all.
+// The whole text is read only when a contradiction comes, goes or has its
+// sentence edited.
 class PlaceHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -36,13 +39,35 @@ signals:
 protected:
     void highlightBlock(const QString &text) override;
 
+public:
+    // The sums of every paragraph's figures, shared with the paragraphs,
+    // which may outlive the highlighter.
+    struct Tally
+    {
+        int places = 0;
+        // For each sentence of m_phrases, the paragraphs that hold it.
+        QList<int> phraseParagraphs;
+        // Counts from before the finder last changed are not the sums'.
+        int generation = 0;
+        // A paragraph that held a contradiction's sentence went.
+        bool phraseGone = false;
+    };
+
 private:
-    // Tells the sum once it has changed.
+    // Finds the contradictions again when they may have changed, and tells
+    // the count once it has changed.
     void announce();
+    bool holdsActivePhrase(const QList<int> &phrases) const;
+    int activeContradictions() const;
 
     PlaceFinder m_finder;
+    // The two sentences of each contradiction, one after the other.
+    QStringList m_phrases;
     QTimer m_announce;
-    std::shared_ptr<int> m_placeSum = std::make_shared<int>(0);
+    std::shared_ptr<Tally> m_tally = std::make_shared<Tally>();
+    // A paragraph that holds a contradiction's sentence changed.
+    bool m_acrossChanged = true;
+    bool m_remarking = false;
     // The contradictions of the whole text, found once the typing has been
     // handled, and what was last told.
     int m_acrossCount = 0;

@@ -309,6 +309,23 @@ void TestMemoChecks::bothSentencesOfAContradictionAreMarkedWhileBothStand()
     QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): 3"_s);
     // The sentence left says nothing against another.
     QVERIFY(!marked(authority));
+
+    // Back again, then gone with its whole paragraph, the other sentence's:
+    // the counts each paragraph keeps follow either way.
+    windows.memo()->undo();
+    QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): 4"_s);
+    QVERIFY(marked(authority));
+    QTextBlock holding = windows.memo()->document()->find(authority).block();
+    QVERIFY(holding.isValid() && holding.next().isValid());
+    QTextCursor paragraph(holding);
+    paragraph.setPosition(holding.next().position(), QTextCursor::KeepAnchor);
+    paragraph.removeSelectedText();
+    // As many as the whole text holds, its fact to check gone along.
+    const Places left = windows.questionnaireWindow().findChild<MemoChecks *>()->places();
+    QVERIFY(std::none_of(left.cbegin(), left.cend(),
+                         [](const Place &place) { return place.kind == Place::Kind::Contradiction; }));
+    QTRY_COMPARE(placesButton(windows)->text(), u"Проверка (F3): "_s + QString::number(left.size()));
+    QVERIFY(!marked(trouble));
 }
 
 void TestMemoChecks::unknownWordsAreUnderlinedAndCounted()

@@ -39,7 +39,7 @@ for purpose in "${purposes[@]}"; do
         )
         ;;
     test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip man-db) ;;
-    analyse) packages+=(libbenchmark-dev clang clang-tidy clang-format libclang-rt-14-dev libhunspell-dev) ;;
+    analyse) packages+=(libbenchmark-dev clang clang-tidy clang-format libclang-rt-14-dev libhunspell-dev time) ;;
     package) packages+=(dpkg-dev file debhelper lintian mmdebstrap xvfb x11-utils poppler-utils unzip) ;;
     esac
 done

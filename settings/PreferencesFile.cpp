@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/BoundedRead.h"
 #include "settings/ExistingIniFile.h"
+#include "settings/IniDocument.h"
 #include "settings/IniSyntax.h"
 
 #include <QDir>
@@ -16,103 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-using Encoding = IniSyntax::Encoding;
-
-// One line of the file as bytes: where it starts, where its text ends and
-// where its line end (CR LF, LF or CR, or none on the last line) ends.
-struct ByteLine
-{
-    qsizetype start = 0;
-    qsizetype textEnd = 0;
-    qsizetype end = 0;
-};
-
-qsizetype unitSize(Encoding encoding)
-{
-    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE ? 2 : 1;
-}
-
-// The code unit at offset: a byte, or a UTF-16 unit of either order.
-char16_t unitAt(const QByteArray &bytes, qsizetype offset, Encoding encoding)
-{
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
-    if (encoding == Encoding::Utf16LE)
-        return char16_t(byte(offset) | byte(offset + 1) << 8);
-    if (encoding == Encoding::Utf16BE)
-        return char16_t(byte(offset) << 8 | byte(offset + 1));
-    return byte(offset);
-}
-
-// CR and LF are single units in every encoding the file may have, never
-// part of a longer sequence, so lines can be cut apart as bytes.
-// The end of the whole code units: a UTF-16 file may end in half of one.
-qsizetype usableEnd(const QByteArray &bytes, Encoding encoding)
-{
-    return bytes.size() - qMax<qsizetype>(0, bytes.size() - IniSyntax::bomSize(encoding)) % unitSize(encoding);
-}
-
-QList<ByteLine> splitLines(const QByteArray &bytes, Encoding encoding)
-{
-    const qsizetype unit = unitSize(encoding);
-    const qsizetype usable = usableEnd(bytes, encoding);
-    QList<ByteLine> lines;
-    qsizetype offset = IniSyntax::textStart(bytes, encoding);
-    while (offset < usable) {
-        ByteLine line{offset, offset, offset};
-        while (line.textEnd < usable && unitAt(bytes, line.textEnd, encoding) != u'\r'
-               && unitAt(bytes, line.textEnd, encoding) != u'\n')
-            line.textEnd += unit;
-        line.end = line.textEnd;
-        if (line.end < usable) {
-            const char16_t first = unitAt(bytes, line.end, encoding);
-            line.end += unit;
-            if (first == u'\r' && line.end < usable && unitAt(bytes, line.end, encoding) == u'\n')
-                line.end += unit;
-        }
-        lines.append(line);
-        offset = line.end;
-    }
-    return lines;
-}
-
-// The lines of the section and of its key, as indexes into the file's lines.
-struct SectionLines
-{
-    qsizetype header = -1;
-    qsizetype lastEntry = -1;
-    qsizetype key = -1;
-    QString value;
-};
-
-SectionLines findSection(const QByteArray &bytes, const QList<ByteLine> &lines, Encoding encoding,
-                         const QString &section, const QString &key)
-{
-    SectionLines found;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView text = QByteArrayView(bytes).sliced(lines[i].start, lines[i].textEnd - lines[i].start);
-        const QString decoded = IniSyntax::decodeLine(text, encoding);
-        const IniSyntax::Line parsed = IniSyntax::parse(decoded);
-        if (parsed.kind == IniSyntax::Line::Kind::Section) {
-            // The first section of the name counts, as the Windows reader has it.
-            if (found.header >= 0)
-                break;
-            if (parsed.name.compare(section, Qt::CaseInsensitive) == 0)
-                found.header = found.lastEntry = i;
-            continue;
-        }
-        if (found.header < 0)
-            continue;
-        if (parsed.kind != IniSyntax::Line::Kind::Blank && parsed.kind != IniSyntax::Line::Kind::Comment)
-            found.lastEntry = i;
-        if (parsed.kind == IniSyntax::Line::Kind::Key && found.key < 0
-            && parsed.name.compare(key, Qt::CaseInsensitive) == 0) {
-            found.key = i;
-            found.value = parsed.value.toString();
-        }
-    }
-    return found;
-}
 
 QByteArray stored(const QString &value)
 {
@@ -141,11 +45,14 @@ std::optional<QString> storedValue(const QString &path, const QString &section, 
     const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
     if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
         return std::nullopt;
-    const Encoding encoding = IniSyntax::detect(bytes);
-    const SectionLines found = findSection(bytes, splitLines(bytes, encoding), encoding, section, key);
-    if (found.key < 0)
+    IniDocument document(bytes);
+    // Half a UTF-16 code unit at the end is no part of the last value.
+    if (document.endsInHalfCodeUnit())
+        document = IniDocument(bytes.chopped(1));
+    const QHash<QString, QString> values = document.values(section, {key});
+    if (values.isEmpty())
         return std::nullopt;
-    return unstored(found.value);
+    return unstored(values.value(key));
 }
 } // namespace
 
@@ -190,39 +97,13 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
     if (const Result read = ExistingIniFile::read(m_path, bytes); !read)
         return refused(read.errorText());
 
-    const Encoding encoding = IniSyntax::detect(bytes);
+    IniDocument document(bytes);
     // Whatever went after half a UTF-16 code unit would change how the
     // text before it reads.
-    if (usableEnd(bytes, encoding) != bytes.size())
+    if (document.endsInHalfCodeUnit())
         return refused(u"файл в кодировке UTF-16 обрывается на середине знака"_s);
-    const QList<ByteLine> lines = splitLines(bytes, encoding);
-    const SectionLines found = findSection(bytes, lines, encoding, m_section, key);
-    // New lines end as the file's first line does.
-    QByteArray lineEnd = IniSyntax::encodeLine(u"\r\n"_s, encoding);
-    if (!lines.isEmpty() && lines.first().end > lines.first().textEnd)
-        lineEnd = bytes.mid(lines.first().textEnd, lines.first().end - lines.first().textEnd);
-    const QByteArray keyLine = IniSyntax::encodeLine(key + u'=' + QString::fromLatin1(stored(value)), encoding);
-
-    QByteArray text = bytes;
-    if (found.key >= 0) {
-        const ByteLine &line = lines.at(found.key);
-        text.replace(line.start, line.textEnd - line.start, keyLine);
-    } else if (found.header >= 0) {
-        const ByteLine &line = lines.at(found.lastEntry);
-        const QByteArray end = line.end > line.textEnd ? QByteArray() : lineEnd;
-        text.insert(line.end, end + keyLine + lineEnd);
-    } else {
-        QByteArray section;
-        if (!lines.isEmpty()) {
-            const ByteLine &last = lines.last();
-            if (last.end == last.textEnd)
-                section += lineEnd;
-            if (last.textEnd > last.start)
-                section += lineEnd;
-        }
-        section += IniSyntax::encodeLine(u'[' + m_section + u']', encoding) + lineEnd + keyLine + lineEnd;
-        text += section;
-    }
+    document.setLines(m_section, {{key, QString::fromLatin1(stored(value))}});
+    const QByteArray text = document.bytes();
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return refused(u"папку не удалось создать"_s);

@@ -10,7 +10,7 @@
 // the last save. Writing a value changes only its own line (or adds it, and
 // the section, at the section's or the file's end): every other byte of the
 // file stays as it was, FORM1's above all, in the file's own encoding and
-// line ends.
+// line ends (IniDocument's AsFound layout).
 //
 // Values are stored in ASCII, with what is not printable ASCII (and '%')
 // percent-encoded as UTF-8, so that a value never changes the encoding the

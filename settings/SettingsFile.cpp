@@ -4,6 +4,7 @@
 #include "common/BoundedRead.h"
 #include "common/FileErrorText.h"
 #include "settings/ExistingIniFile.h"
+#include "settings/IniDocument.h"
 #include "settings/IniSyntax.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <functional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -39,75 +39,6 @@ SectionKeys options()
     return {SettingsFile::optionsSection(), SettingsFile::optionKeys()};
 }
 
-using IniLine = IniSyntax::Line;
-
-// Calls visit for every line of text, without its line end (CR LF, LF or a
-// lone CR), until visit returns false.
-void forEachLine(QStringView text, const std::function<bool(QStringView)> &visit)
-{
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        if (!visit(text.sliced(start, end - start)) || end == text.size())
-            return;
-        start = end + 1;
-        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
-            ++start;
-    }
-}
-
-qsizetype keyIndex(const QStringList &keys, QStringView name)
-{
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (name.compare(keys.at(i), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// What the first section of the name holds, as line numbers counted from 0.
-// Later sections of that name and later lines of a key already seen are
-// ignored, as the Windows reader ignores them.
-struct Form1Section
-{
-    qsizetype headerLine = -1;
-    // The last line of the section that is neither blank nor a comment.
-    qsizetype lastEntryLine = -1;
-    QList<qsizetype> keyLines;
-    QHash<QString, QString> values;
-};
-
-Form1Section findSection(QStringView text, const SectionKeys &wanted)
-{
-    Form1Section section;
-    section.keyLines = QList<qsizetype>(wanted.keys.size(), -1);
-    qsizetype lineNumber = -1;
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        const IniLine parsed = IniSyntax::parse(line);
-        if (parsed.kind == IniLine::Kind::Section) {
-            if (section.headerLine >= 0)
-                return false;
-            if (parsed.name.compare(wanted.name, Qt::CaseInsensitive) == 0)
-                section.headerLine = section.lastEntryLine = lineNumber;
-            return true;
-        }
-        if (section.headerLine < 0)
-            return true;
-        if (parsed.kind != IniLine::Kind::Blank && parsed.kind != IniLine::Kind::Comment)
-            section.lastEntryLine = lineNumber;
-        const qsizetype index = parsed.kind == IniLine::Kind::Key ? keyIndex(wanted.keys, parsed.name) : -1;
-        if (index >= 0 && section.keyLines[index] < 0) {
-            section.keyLines[index] = lineNumber;
-            section.values.insert(wanted.keys.at(index), parsed.value.toString());
-        }
-        return true;
-    });
-    return section;
-}
-
 // A value as it goes into its line: the line breaks the reader splits at
 // become blanks, so a value cannot add lines, and a value that the reader
 // would trim or unquote is put in double quotes, which the reader takes off
@@ -125,52 +56,12 @@ QString storedValue(const QString &value)
     return stored;
 }
 
-QString keyLine(const SectionKeys &wanted, const QHash<QString, QString> &values, qsizetype index)
+QList<IniDocument::KeyLine> keyLines(const SectionKeys &wanted, const QHash<QString, QString> &values)
 {
-    const QString &key = wanted.keys.at(index);
-    return key + u'=' + storedValue(values.value(key)) + u"\r\n"_s;
-}
-
-QString appendedKeyLines(const SectionKeys &wanted, const QHash<QString, QString> &values,
-                         const Form1Section &section)
-{
-    QString lines;
-    for (qsizetype i = 0; i < section.keyLines.size(); ++i) {
-        if (section.keyLines.at(i) < 0)
-            lines += keyLine(wanted, values, i);
-    }
+    QList<IniDocument::KeyLine> lines;
+    for (const QString &key : wanted.keys)
+        lines.append({key, storedValue(values.value(key))});
     return lines;
-}
-
-// The file's text with the nine keys' lines of FORM1 rewritten, the missing
-// ones added after the section's last entry, and every other line kept.
-QString mergedText(QStringView oldText, const SectionKeys &wanted, const QHash<QString, QString> &values)
-{
-    const Form1Section section = findSection(oldText, wanted);
-    QString text;
-    text.reserve(oldText.size() + 1024);
-    qsizetype lineNumber = -1;
-    bool endsWithBlankLine = true;
-    forEachLine(oldText, [&](QStringView line) {
-        ++lineNumber;
-        const qsizetype index = section.keyLines.indexOf(lineNumber);
-        if (index >= 0) {
-            text += keyLine(wanted, values, index);
-        } else {
-            text += line;
-            text += u"\r\n"_s;
-        }
-        if (lineNumber == section.lastEntryLine)
-            text += appendedKeyLines(wanted, values, section);
-        endsWithBlankLine = line.trimmed().isEmpty();
-        return true;
-    });
-    if (section.headerLine < 0) {
-        if (!endsWithBlankLine)
-            text += u"\r\n"_s;
-        text += u'[' + wanted.name + u"]\r\n"_s + appendedKeyLines(wanted, values, section);
-    }
-    return text;
 }
 
 // The writers' reason for this code speaks of writing.
@@ -224,7 +115,7 @@ QString SettingsFile::path() const
 
 QHash<QString, QString> SettingsFile::readSection(const QString &name, const QStringList &keys) const
 {
-    QHash<QString, QString> values = findSection(IniSyntax::decode(readBytes(m_path)), SectionKeys{name, keys}).values;
+    QHash<QString, QString> values = IniDocument(readBytes(m_path)).values(name, keys);
     addSystemDefaults(values, name, keys);
     return values;
 }
@@ -233,8 +124,7 @@ void SettingsFile::addSystemDefaults(QHash<QString, QString> &values, const QStr
                                      const QStringList &keys) const
 {
     for (const QString &systemPath : m_systemPaths) {
-        const QHash<QString, QString> defaults =
-            findSection(IniSyntax::decode(readBytes(systemPath)), SectionKeys{name, keys}).values;
+        const QHash<QString, QString> defaults = IniDocument(readBytes(systemPath)).values(name, keys);
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
             if (!values.contains(it.key()))
                 values.insert(it.key(), it.value());
@@ -275,9 +165,9 @@ Result SettingsFile::readOwnFile(QHash<QString, QString> &values, QHash<QString,
         return failed(u"файл не удалось прочитать до конца: ошибка чтения на диске"_s);
     if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
         return failed(IniSyntax::tooLargeText());
-    const QString text = IniSyntax::decode(bytes);
-    values = findSection(text, dataWindow()).values;
-    optionValues = findSection(text, options()).values;
+    const IniDocument document(bytes);
+    values = document.values(dataWindow().name, dataWindow().keys);
+    optionValues = document.values(options().name, options().keys);
     return Result::success();
 }
 
@@ -344,23 +234,24 @@ Result SettingsFile::write(const QHash<QString, QString> &values,
     QByteArray oldBytes;
     if (const Result read = ExistingIniFile::read(m_path, oldBytes); !read)
         return refused(read.errorText());
-    const QString oldText = IniSyntax::decode(oldBytes);
 
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return refused(u"не удалось создать папку "_s + QDir::toNativeSeparators(folder));
 
-    QString text = mergedText(oldText, dataWindow(), values);
+    // Every line ends in CR LF, as the Windows program wrote the file.
+    IniDocument document(oldBytes, IniDocument::Layout::WindowsProgram);
+    document.setLines(dataWindow().name, keyLines(dataWindow(), values));
     if (optionValues) {
         // Only the options given are written: an option the caller does not
         // set keeps its line, or stays absent.
         SectionKeys given = options();
         given.keys.removeIf([&](const QString &key) { return !optionValues->contains(key); });
-        text = mergedText(text, given, *optionValues);
+        document.setLines(given.name, keyLines(given, *optionValues));
     }
     // A settings folder may be read-only while conf.ini in it stays
     // writable: then the file is written in place.
-    const QByteArray bytes = IniSyntax::encode(text);
+    const QByteArray bytes = document.bytes();
     if (bytes.size() > IniSyntax::largestFile)
         return refused(IniSyntax::tooLargeToWriteText());
     const Result written = AtomicFile::write(m_path, bytes, {.directWriteFallback = true});

@@ -12,7 +12,8 @@
 // runs: section "FORM1", one key=value line per edit, Windows-1251 and CR LF
 // as the Windows program wrote it. It reads such files with the Windows
 // private-profile reader's rules and rewrites only the nine keys' lines,
-// keeping every other section, key and comment.
+// keeping every other section, key and comment (through IniDocument, in its
+// WindowsProgram layout).
 //
 // A school's administrator may preset the values for every user in the
 // system's configuration folders ($XDG_CONFIG_DIRS/stelmar/conf.ini, such as

@@ -23,6 +23,15 @@ Result ExistingIniFile::read(const QString &path, QByteArray &bytes)
     return read(file, bytes);
 }
 
+QByteArray ExistingIniFile::readOrNone(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
+    return BoundedRead::isPastLimit(bytes, IniSyntax::largestFile) ? QByteArray() : bytes;
+}
+
 Result ExistingIniFile::read(QIODevice &device, QByteArray &bytes)
 {
     bool readFailed = false;

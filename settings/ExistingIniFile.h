@@ -19,4 +19,8 @@ public:
     static Result read(const QString &path, QByteArray &bytes);
     // The bytes of an open device to its end, every read checked.
     static Result read(QIODevice &device, QByteArray &bytes);
+    // For reading values only: the bytes of the file at path, or none when
+    // it is missing, unreadable, larger than IniSyntax::largestFile or not a
+    // regular file (a FIFO would hold the window up, a device never end).
+    static QByteArray readOrNone(const QString &path);
 };

@@ -1,13 +1,11 @@
 #include "settings/PreferencesFile.h"
 
 #include "common/AtomicFile.h"
-#include "common/BoundedRead.h"
 #include "settings/ExistingIniFile.h"
 #include "settings/IniDocument.h"
 #include "settings/IniSyntax.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
@@ -38,13 +36,7 @@ QString unstored(const QString &value)
 // The value under key in path's section, if the file holds one.
 std::optional<QString> storedValue(const QString &path, const QString &section, const QString &key)
 {
-    // A FIFO or a device in its place would hold the window up, or never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
-    if (BoundedRead::isPastLimit(bytes, IniSyntax::largestFile))
-        return std::nullopt;
+    const QByteArray bytes = ExistingIniFile::readOrNone(path);
     IniDocument document(bytes);
     // Half a UTF-16 code unit at the end is no part of the last value.
     if (document.endsInHalfCodeUnit())

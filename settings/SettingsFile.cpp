@@ -115,7 +115,7 @@ QString SettingsFile::path() const
 
 QHash<QString, QString> SettingsFile::readSection(const QString &name, const QStringList &keys) const
 {
-    QHash<QString, QString> values = IniDocument(readBytes(m_path)).values(name, keys);
+    QHash<QString, QString> values = IniDocument(ExistingIniFile::readOrNone(m_path)).values(name, keys);
     addSystemDefaults(values, name, keys);
     return values;
 }
@@ -124,7 +124,8 @@ void SettingsFile::addSystemDefaults(QHash<QString, QString> &values, const QStr
                                      const QStringList &keys) const
 {
     for (const QString &systemPath : m_systemPaths) {
-        const QHash<QString, QString> defaults = IniDocument(readBytes(systemPath)).values(name, keys);
+        const QHash<QString, QString> defaults =
+            IniDocument(ExistingIniFile::readOrNone(systemPath)).values(name, keys);
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
             if (!values.contains(it.key()))
                 values.insert(it.key(), it.value());
@@ -179,17 +180,6 @@ Result SettingsFile::read(QHash<QString, QString> &values, QHash<QString, QStrin
         addSystemDefaults(optionValues, options().name, options().keys);
     }
     return own;
-}
-
-QByteArray SettingsFile::readBytes(const QString &path)
-{
-    // Only a regular file is read: a FIFO in its place would hold the
-    // window up until something wrote to it, a device might never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = BoundedRead::upTo(file, IniSyntax::largestFile);
-    return BoundedRead::isPastLimit(bytes, IniSyntax::largestFile) ? QByteArray() : bytes;
 }
 
 const QString &SettingsFile::optionsSection()

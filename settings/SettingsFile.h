@@ -66,9 +66,6 @@ public:
                  const std::optional<QHash<QString, QString>> &optionValues) const;
 
 private:
-    // The file's bytes, or none when it is missing, unreadable or not a
-    // regular file.
-    static QByteArray readBytes(const QString &path);
     // The section's values in the user's file, and those it lacks from the
     // system files.
     QHash<QString, QString> readSection(const QString &name, const QStringList &keys) const;

@@ -85,11 +85,6 @@ IniDocument::IniDocument(const QByteArray &bytes, Layout layout)
                                                                      : IniSyntax::encodeLine(u"\r\n"_s, m_encoding);
 }
 
-IniSyntax::Encoding IniDocument::encoding() const
-{
-    return m_encoding;
-}
-
 bool IniDocument::endsInHalfCodeUnit() const
 {
     return m_halfCodeUnit;

@@ -41,9 +41,9 @@ public:
 
     explicit IniDocument(const QByteArray &bytes, Layout layout = Layout::AsFound);
 
-    IniSyntax::Encoding encoding() const;
-    // A UTF-16 file that ends in half a code unit; the half unit reads as the
-    // replacement character at the end of the last line.
+    // A UTF-16 file that ends in half a code unit. The half unit reads as the
+    // replacement character at the end of the last line, as nothing when the
+    // file holds nothing else after its marks.
     bool endsInHalfCodeUnit() const;
 
     // The values of those of keys that section holds, under the names as

@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,19 @@ namespace {
 template <qsizetype N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
+}
+
+// A UTF-16 file with its byte-order mark.
+QByteArray utf16le(const QString &text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+QByteArray utf16be(const QString &text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -48,6 +62,8 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
     QTest::addColumn<QByteArray>("afterTheDataWindow");
     QTest::addColumn<QByteArray>("afterAPreference");
 
+    // One line of a file to a line here.
+    // clang-format off
     QTest::newRow("a Windows-1251 file with CR LF, FORM1 first and a section of its own after it")
         << bytes("[FORM1]\r\n"
                  "Edit1Text=\xD8\xEA\xEE\xEB\xE0 \xB9 1\r\n"
@@ -79,14 +95,12 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
                  "PointSize=10\r\n"
                  "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
     QTest::newRow("a UTF-8 file with a byte-order mark and a character Windows-1251 lacks")
-        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 "
-                 "\xF0\x9F\x99\x82\r\n"
+        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 \xF0\x9F\x99\x82\r\n"
                  "[FORM1]\r\n"
                  "Edit1Text=\xD0\xA8\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xB0\r\n"
                  "[Memo]\r\n"
                  "PointSize=10\r\n")
-        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 "
-                 "\xF0\x9F\x99\x82\r\n"
+        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 \xF0\x9F\x99\x82\r\n"
                  "[FORM1]\r\n"
                  "Edit1Text=\" \xD0\xA8\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xB0 \xE2\x84\x96 5\"\r\n"
                  "Edit2Text=\r\n"
@@ -102,8 +116,7 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
                  "\r\n"
                  "[Stelmar]\r\n"
                  "FinishedText=1\r\n")
-        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 "
-                 "\xF0\x9F\x99\x82\r\n"
+        << bytes("\xEF\xBB\xBF; \xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8 \xF0\x9F\x99\x82\r\n"
                  "[FORM1]\r\n"
                  "Edit1Text=\xD0\xA8\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xB0\r\n"
                  "[Memo]\r\n"
@@ -151,156 +164,55 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
                  "\r\n"
                  "[Memo]\r\n"
                  "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
-    QTest::newRow("a UTF-16 file with LF line ends") << bytes("\xFF\xFE[\x00"
-                                                              "F\x00O\x00R\x00M\x00"
-                                                              "1\x00]\x00\n"
-                                                              "\x00"
-                                                              "E\x00"
-                                                              "d\x00i\x00t\x00"
-                                                              "9\x00T\x00"
-                                                              "e\x00x\x00t\x00=\x00\x1C\x04"
-                                                              "0\x04@\x04"
-                                                              "8\x04O\x04\n"
-                                                              "\x00[\x00M\x00"
-                                                              "e\x00m\x00o\x00]\x00\n"
-                                                              "\x00P\x00o\x00i\x00n\x00t\x00S\x00i\x00z\x00"
-                                                              "e\x00=\x00"
-                                                              "1\x00"
-                                                              "0\x00\n"
-                                                              "\x00")
-                                                     << bytes("[FORM1]\r\n"
-                                                              "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
-                                                              "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
-                                                              "Edit2Text=\r\n"
-                                                              "Edit3Text=\r\n"
-                                                              "Edit5Text=\r\n"
-                                                              "Edit6Text=\r\n"
-                                                              "Edit7Text=\r\n"
-                                                              "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
-                                                              "Edit10Text=\r\n"
-                                                              "[Memo]\r\n"
-                                                              "PointSize=10\r\n"
-                                                              "\r\n"
-                                                              "[Stelmar]\r\n"
-                                                              "FinishedText=1\r\n")
-                                                     << bytes("\xFF\xFE[\x00"
-                                                              "F\x00O\x00R\x00M\x00"
-                                                              "1\x00]\x00\n"
-                                                              "\x00"
-                                                              "E\x00"
-                                                              "d\x00i\x00t\x00"
-                                                              "9\x00T\x00"
-                                                              "e\x00x\x00t\x00=\x00\x1C\x04"
-                                                              "0\x04@\x04"
-                                                              "8\x04O\x04\n"
-                                                              "\x00[\x00M\x00"
-                                                              "e\x00m\x00o\x00]\x00\n"
-                                                              "\x00P\x00o\x00i\x00n\x00t\x00S\x00i\x00z\x00"
-                                                              "e\x00=\x00"
-                                                              "1\x00"
-                                                              "0\x00\n"
-                                                              "\x00"
-                                                              "F\x00o\x00l\x00"
-                                                              "d\x00"
-                                                              "e\x00r\x00=\x00/\x00h\x00o\x00m\x00"
-                                                              "e\x00/\x00%\x00"
-                                                              "D\x00"
-                                                              "1\x00%\x00"
-                                                              "8\x00"
-                                                              "3\x00%\x00"
-                                                              "D\x00"
-                                                              "1\x00%\x00"
-                                                              "8\x00"
-                                                              "7\x00%\x00"
-                                                              "D\x00"
-                                                              "0\x00%\x00"
-                                                              "B\x00"
-                                                              "8\x00%\x00"
-                                                              "D\x00"
-                                                              "1\x00%\x00"
-                                                              "8\x00"
-                                                              "2\x00%\x00"
-                                                              "D\x00"
-                                                              "0\x00%\x00"
-                                                              "B\x00"
-                                                              "5\x00%\x00"
-                                                              "D\x00"
-                                                              "0\x00%\x00"
-                                                              "B\x00"
-                                                              "B\x00%\x00"
-                                                              "D\x00"
-                                                              "1\x00%\x00"
-                                                              "8\x00"
-                                                              "C\x00\n"
-                                                              "\x00");
-    QTest::newRow("a big-endian UTF-16 file without FORM1") << bytes("\xFE\xFF\x00[\x00O\x00t\x00h\x00"
-                                                                     "e\x00r\x00]\x00\r\x00\n"
-                                                                     "\x00K\x00"
-                                                                     "e\x00y\x00=\x04\x17\x04=\x04"
-                                                                     "0\x04G\x04"
-                                                                     "5\x04=\x04"
-                                                                     "8\x04"
-                                                                     "5\x00\r\x00\n")
-                                                            << bytes("[Other]\r\n"
-                                                                     "Key=\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5\r\n"
-                                                                     "\r\n"
-                                                                     "[FORM1]\r\n"
-                                                                     "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
-                                                                     "Edit2Text=\r\n"
-                                                                     "Edit3Text=\r\n"
-                                                                     "Edit5Text=\r\n"
-                                                                     "Edit6Text=\r\n"
-                                                                     "Edit7Text=\r\n"
-                                                                     "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
-                                                                     "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
-                                                                     "Edit10Text=\r\n"
-                                                                     "\r\n"
-                                                                     "[Stelmar]\r\n"
-                                                                     "FinishedText=1\r\n")
-                                                            << bytes("\xFE\xFF\x00[\x00O\x00t\x00h\x00"
-                                                                     "e\x00r\x00]\x00\r\x00\n"
-                                                                     "\x00K\x00"
-                                                                     "e\x00y\x00=\x04\x17\x04=\x04"
-                                                                     "0\x04G\x04"
-                                                                     "5\x04=\x04"
-                                                                     "8\x04"
-                                                                     "5\x00\r\x00\n"
-                                                                     "\x00\r\x00\n"
-                                                                     "\x00[\x00M\x00"
-                                                                     "e\x00m\x00o\x00]\x00\r\x00\n"
-                                                                     "\x00"
-                                                                     "F\x00o\x00l\x00"
-                                                                     "d\x00"
-                                                                     "e\x00r\x00=\x00/\x00h\x00o\x00m\x00"
-                                                                     "e\x00/\x00%\x00"
-                                                                     "D\x00"
-                                                                     "1\x00%\x00"
-                                                                     "8\x00"
-                                                                     "3\x00%\x00"
-                                                                     "D\x00"
-                                                                     "1\x00%\x00"
-                                                                     "8\x00"
-                                                                     "7\x00%\x00"
-                                                                     "D\x00"
-                                                                     "0\x00%\x00"
-                                                                     "B\x00"
-                                                                     "8\x00%\x00"
-                                                                     "D\x00"
-                                                                     "1\x00%\x00"
-                                                                     "8\x00"
-                                                                     "2\x00%\x00"
-                                                                     "D\x00"
-                                                                     "0\x00%\x00"
-                                                                     "B\x00"
-                                                                     "5\x00%\x00"
-                                                                     "D\x00"
-                                                                     "0\x00%\x00"
-                                                                     "B\x00"
-                                                                     "B\x00%\x00"
-                                                                     "D\x00"
-                                                                     "1\x00%\x00"
-                                                                     "8\x00"
-                                                                     "C\x00\r\x00\n");
+    QTest::newRow("a UTF-16 file with LF line ends")
+        << utf16le(u"[FORM1]\n"
+                      u"Edit9Text=Мария\n"
+                      u"[Memo]\n"
+                      u"PointSize=10\n"_s)
+        << bytes("[FORM1]\r\n"
+                 "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
+                 "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
+                 "Edit2Text=\r\n"
+                 "Edit3Text=\r\n"
+                 "Edit5Text=\r\n"
+                 "Edit6Text=\r\n"
+                 "Edit7Text=\r\n"
+                 "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
+                 "Edit10Text=\r\n"
+                 "[Memo]\r\n"
+                 "PointSize=10\r\n"
+                 "\r\n"
+                 "[Stelmar]\r\n"
+                 "FinishedText=1\r\n")
+        << utf16le(u"[FORM1]\n"
+                      u"Edit9Text=Мария\n"
+                      u"[Memo]\n"
+                      u"PointSize=10\n"
+                      u"Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\n"_s);
+    QTest::newRow("a big-endian UTF-16 file without FORM1")
+        << utf16be(u"[Other]\r\n"
+                      u"Key=Значение\r\n"_s)
+        << bytes("[Other]\r\n"
+                 "Key=\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5\r\n"
+                 "\r\n"
+                 "[FORM1]\r\n"
+                 "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
+                 "Edit2Text=\r\n"
+                 "Edit3Text=\r\n"
+                 "Edit5Text=\r\n"
+                 "Edit6Text=\r\n"
+                 "Edit7Text=\r\n"
+                 "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
+                 "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
+                 "Edit10Text=\r\n"
+                 "\r\n"
+                 "[Stelmar]\r\n"
+                 "FinishedText=1\r\n")
+        << utf16be(u"[Other]\r\n"
+                      u"Key=Значение\r\n"
+                      u"\r\n"
+                      u"[Memo]\r\n"
+                      u"Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n"_s);
     QTest::newRow("LF line ends and no final break")
         << bytes("; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\n"
                  "[FORM1]\n"
@@ -348,8 +260,7 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
                  "\r\n"
                  "[Stelmar]\r\n"
                  "FinishedText=1\r\n")
-        << bytes(
-               "[FORM1]\rEdit2Text=b\r[Memo]\rPointSize=10\rFolder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r");
+        << bytes("[FORM1]\rEdit2Text=b\r[Memo]\rPointSize=10\rFolder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r");
     QTest::newRow("mixed line ends, a blank and a comment after FORM1's last entry")
         << bytes("[FORM1]\n"
                  "Edit1Text=a\r\n"
@@ -508,47 +419,50 @@ void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote_data()
         << bytes("[Memo]\r\n"
                  "PointSize=10\r\n"
                  "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
-    QTest::newRow("a last line of blanks only") << bytes("[Other]\r\n"
-                                                         "x=1\r\n"
-                                                         "  ")
-                                                << bytes("[Other]\r\n"
-                                                         "x=1\r\n"
-                                                         "  \r\n"
-                                                         "[FORM1]\r\n"
-                                                         "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
-                                                         "Edit2Text=\r\n"
-                                                         "Edit3Text=\r\n"
-                                                         "Edit5Text=\r\n"
-                                                         "Edit6Text=\r\n"
-                                                         "Edit7Text=\r\n"
-                                                         "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
-                                                         "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
-                                                         "Edit10Text=\r\n"
-                                                         "\r\n"
-                                                         "[Stelmar]\r\n"
-                                                         "FinishedText=1\r\n")
-                                                << bytes("[Other]\r\n"
-                                                         "x=1\r\n"
-                                                         "  \r\n"
-                                                         "\r\n"
-                                                         "[Memo]\r\n"
-                                                         "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
-    QTest::newRow("an empty file") << bytes("")
-                                   << bytes("[FORM1]\r\n"
-                                            "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
-                                            "Edit2Text=\r\n"
-                                            "Edit3Text=\r\n"
-                                            "Edit5Text=\r\n"
-                                            "Edit6Text=\r\n"
-                                            "Edit7Text=\r\n"
-                                            "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
-                                            "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
-                                            "Edit10Text=\r\n"
-                                            "\r\n"
-                                            "[Stelmar]\r\n"
-                                            "FinishedText=1\r\n")
-                                   << bytes("[Memo]\r\n"
-                                            "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
+    QTest::newRow("a last line of blanks only")
+        << bytes("[Other]\r\n"
+                 "x=1\r\n"
+                 "  ")
+        << bytes("[Other]\r\n"
+                 "x=1\r\n"
+                 "  \r\n"
+                 "[FORM1]\r\n"
+                 "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
+                 "Edit2Text=\r\n"
+                 "Edit3Text=\r\n"
+                 "Edit5Text=\r\n"
+                 "Edit6Text=\r\n"
+                 "Edit7Text=\r\n"
+                 "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
+                 "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
+                 "Edit10Text=\r\n"
+                 "\r\n"
+                 "[Stelmar]\r\n"
+                 "FinishedText=1\r\n")
+        << bytes("[Other]\r\n"
+                 "x=1\r\n"
+                 "  \r\n"
+                 "\r\n"
+                 "[Memo]\r\n"
+                 "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
+    QTest::newRow("an empty file")
+        << bytes("")
+        << bytes("[FORM1]\r\n"
+                 "Edit1Text=\" \xD8\xEA\xEE\xEB\xE0 \xB9 5\"\r\n"
+                 "Edit2Text=\r\n"
+                 "Edit3Text=\r\n"
+                 "Edit5Text=\r\n"
+                 "Edit6Text=\r\n"
+                 "Edit7Text=\r\n"
+                 "Edit8Text=\xC8\xE2\xE0\xED\xEE\xE2\xE0\r\n"
+                 "Edit9Text=\xCC\xE0\xF0\xE8\xFF\r\n"
+                 "Edit10Text=\r\n"
+                 "\r\n"
+                 "[Stelmar]\r\n"
+                 "FinishedText=1\r\n")
+        << bytes("[Memo]\r\n"
+                 "Folder=/home/%D1%83%D1%87%D0%B8%D1%82%D0%B5%D0%BB%D1%8C\r\n");
+    // clang-format on
 }
 
 void TestIniDocument::bothWritersWriteTheBytesTheyAlwaysWrote()

@@ -179,6 +179,13 @@ int BatchCommand::answer(QTextStream &out, QTextStream &err) const
 
 int BatchCommand::run(const BatchDocuments *documents, QTextStream &out, QTextStream &err) const
 {
+    // Pages of empty boxes are no characteristics: nothing is written.
+    if (documents && needsDocuments()) {
+        if (const QString reason = documents->unavailable(); !reason.isEmpty()) {
+            sayError(err, tr("cannot write PDF or OpenDocument: %1").arg(reason));
+            return int(BatchRunner::Status::Failed);
+        }
+    }
     BatchRunner runner(m_classPath, m_outputDir, m_style, m_format);
     runner.setDocuments(documents);
     SpellChecker spellChecker;

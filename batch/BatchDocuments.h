@@ -26,4 +26,7 @@ public:
     // On the application's thread, before pdf(text) runs on others.
     virtual void prepareForThreads() const = 0;
     virtual QByteArray openDocument(const QString &text) const = 0;
+    // Why no page can be laid out here at all (no font with Russian
+    // letters), in Russian; empty when pages can be made.
+    virtual QString unavailable() const = 0;
 };

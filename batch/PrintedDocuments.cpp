@@ -2,6 +2,17 @@
 
 #include "document/DocumentFile.h"
 
+PrintedDocuments::PrintedDocuments()
+{
+    DocumentFile::addShippedFonts();
+}
+
+QString PrintedDocuments::unavailable() const
+{
+    const Result font = DocumentFile::fontAvailable();
+    return font ? QString() : font.errorText();
+}
+
 QByteArray PrintedDocuments::pdf(const QString &text) const
 {
     return DocumentFile::pdf(text);

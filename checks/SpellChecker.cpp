@@ -41,6 +41,18 @@ QStringList readSchoolWords()
     return words;
 }
 
+// MinGW's std::filesystem::path reads a narrow string byte by byte as the
+// ANSI code page would not, so a folder named «Стелмар» is not found: on
+// Windows the path goes in wide.
+std::filesystem::path dictionaryPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 std::string utf8(const QString &text)
 {
     return text.toStdString();
@@ -81,7 +93,7 @@ SpellChecker::Read SpellChecker::read(const QString &affixPath)
 {
     Read read{std::make_unique<nuspell::Dictionary>(), Result::success()};
     try {
-        read.dictionary->load_aff_dic(std::filesystem::path(QFile::encodeName(affixPath).toStdString()));
+        read.dictionary->load_aff_dic(dictionaryPath(affixPath));
     } catch (const std::exception &error) {
         read.dictionary.reset();
         // translate() may be called from any thread.

@@ -171,7 +171,11 @@ std::unique_ptr<QTextDocument> CharacteristicLayout::build(qreal dotsPerInch, co
     QImage measuringDevice(1, 1, QImage::Format_Mono);
     measuringDevice.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
     measuringDevice.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
-    const QFontMetricsF metrics(font, &measuringDevice);
+    // Advances as the face designs them, as fontconfig gives them on Linux:
+    // a fully hinted engine (Windows') rounds each letter's.
+    QFont measured = font;
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(measured, &measuringDevice);
     const qreal bodyWidth = millimetres(210 - leftMarginMm - rightMarginMm, dotsPerInch);
     qreal longestLabel = 0;
     qreal longestName = 0;

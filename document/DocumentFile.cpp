@@ -5,11 +5,51 @@
 #include "document/OpenDocumentPages.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
 using namespace Qt::Literals::StringLiterals;
+
+Result DocumentFile::fontAvailable()
+{
+    const QRawFont font = QRawFont::fromFont(CharacteristicLayout::bodyFont());
+    // A face Qt found but could not open is drawn as boxes and has no
+    // tables to embed.
+    if (font.isValid() && font.supportsCharacter(QChar(u'Ж')) && !font.fontTable("cmap").isEmpty())
+        return Result::success();
+    return Result::failure(u"нет шрифта с русскими буквами, чтобы разложить текст по страницам "
+                           u"(нужен Liberation Serif или Times New Roman)"_s);
+}
+
+void DocumentFile::addShippedFonts()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + u"/fonts"_s);
+    const QStringList names = folder.entryList({u"*.ttf"_s, u"*.otf"_s}, QDir::Files);
+    if (names.isEmpty())
+        return;
+    // From memory: FreeType opens a file by a narrow path, which on Windows
+    // cannot name a folder such as C:\Программы\Стелмар.
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            QFontDatabase::addApplicationFontFromData(file.readAll());
+    }
+    // The OpenDocument names Times New Roman, and its signature's tab stop is
+    // measured in it: where the system has none, in its metric twin, as
+    // fontconfig does on Linux.
+    const QStringList families = QFontDatabase::families();
+    for (const auto &[named, twin] : {std::pair{u"Times New Roman"_s, u"Liberation Serif"_s},
+                                      std::pair{u"Arial"_s, u"Liberation Sans"_s}}) {
+        if (!families.contains(named) && families.contains(twin))
+            QFont::insertSubstitution(named, twin);
+    }
+}
 
 QByteArray DocumentFile::pdf(const QString &text)
 {
@@ -80,5 +120,7 @@ Result DocumentFile::save(const QString &path, const QString &text, DocumentForm
 {
     if (format == DocumentFormat::Text)
         return CharacteristicFile(text).save(path, encoding);
+    if (const Result font = fontAvailable(); !font)
+        return Result::failure(CharacteristicFile::saveFailureText(path, font.errorText()));
     return written(path, format == DocumentFormat::Pdf ? pdf(text) : openDocument(text));
 }

@@ -29,6 +29,15 @@ public:
     // alike: to be called first, on the application's thread (see the .cpp).
     static void prepareForThreads();
     static QByteArray openDocument(const QString &text);
+    // Whether the body face, or any stand-in with Russian letters, is there
+    // to lay the pages out with. Without one Qt sets every letter as an
+    // empty box and lists no font (Qt's offscreen platform on Windows reads
+    // only the fonts it is given), so a save and a batch run refuse then.
+    static Result fontAvailable();
+    // Adds the fonts in fonts/ beside the program, where the Windows build
+    // ships Liberation Serif for the batch tool's offscreen platform, which
+    // finds no other font there.
+    static void addShippedFonts();
 
     // Replaces the file at path as a whole, or leaves it as it was; the
     // errors are those of the plain text save. The encoding is the plain

@@ -9,6 +9,8 @@
 #   package  make the Debian packages (debian/, and cpack's .deb) and check them
 #            in a clean Debian 12 root
 #   all      everything above
+#   windows  cross-build for Windows, test under Wine, make the installer
+#            (not part of all: the MinGW compilers and Wine are large)
 # --print lists the packages instead of installing them.
 set -euo pipefail
 
@@ -17,10 +19,10 @@ purposes=()
 for argument in "$@"; do
     case $argument in
     --print) print=true ;;
-    run | test | analyse | package) purposes+=("$argument") ;;
+    run | test | analyse | package | windows) purposes+=("$argument") ;;
     all) purposes+=(run test analyse package) ;;
     *)
-        echo "install-deps.sh: unknown purpose '$argument' (run, test, analyse, package, all)" >&2
+        echo "install-deps.sh: unknown purpose '$argument' (run, test, analyse, package, windows, all)" >&2
         exit 2
         ;;
     esac
@@ -41,6 +43,9 @@ for purpose in "${purposes[@]}"; do
     test) packages+=(xvfb xauth desktop-file-utils appstream poppler-utils unzip man-db) ;;
     analyse) packages+=(libbenchmark-dev clang clang-tidy clang-format libclang-rt-14-dev libhunspell-dev time) ;;
     package) packages+=(dpkg-dev file debhelper lintian mmdebstrap xvfb x11-utils poppler-utils unzip) ;;
+    # The Russian dictionary and the Liberation fonts are copied beside the
+    # Windows programs from hunspell-ru and fonts-liberation2 (run).
+    windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis zstd) ;;
     esac
 done
 # Each package once, in the order first named.

@@ -10,7 +10,7 @@
 #include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
-#include <QSaveFile>
+#include "common/WindowsFiles.h"
 
 #include <windows.h>
 #endif
@@ -309,27 +309,15 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
     return Result::success();
 }
 #else
-Result replaceWithSaveFile(const QString &path, const QString &target, const QByteArray &bytes,
-                           AtomicFile::Options options)
+Result replaceOnWindows(const QString &target, const QByteArray &bytes, AtomicFile::Options options)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // Not QSaveFile's own fallback: it empties the file before writing.
-        const int error = FileErrorText::lastSystemError();
-        if (options.directWriteFallback && forbidsNewFiles(error) && QFileInfo(target).isFile())
-            return writeInPlace(target, bytes, InPlace::RegularFile);
-        return failure(error, file);
-    }
-    // QSaveFile::commit() renames even when its own last flush failed, and
-    // a small file is all in the buffer until then: flush and check here.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const Result reason = failure(FileErrorText::lastSystemError(), file);
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return failure(FileErrorText::lastSystemError(), file);
-    return Result::success();
+    const WindowsFiles::Outcome outcome = WindowsFiles::replace(target, bytes);
+    if (outcome.error == 0)
+        return Result::success();
+    if (outcome.temporaryRefused && options.directWriteFallback && forbidsNewFiles(int(outcome.error))
+        && QFileInfo(target).isFile())
+        return writeInPlace(target, bytes, InPlace::RegularFile);
+    return systemFailure(int(outcome.error));
 }
 #endif
 
@@ -343,6 +331,9 @@ QString AtomicFile::nonRegularKind(const QString &path, bool followLinks)
     const int result = followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
     return result == 0 ? UnixFiles::kindOf(status.st_mode) : QString();
 #else
+    // "con.doc" in any folder is the console, never a file.
+    if (const QString device = WindowsFiles::reservedDeviceName(path); !device.isEmpty())
+        return u"устройство "_s + device;
     const QFileInfo info(path);
     if (!followLinks && info.isSymLink())
         return QCoreApplication::translate("FileErrorText", "символическая ссылка");
@@ -399,7 +390,7 @@ Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options o
 #ifdef Q_OS_UNIX
     const Result replaced = replaceThroughTemporary(target, bytes, options);
 #else
-    const Result replaced = replaceWithSaveFile(path, target, bytes, options);
+    const Result replaced = replaceOnWindows(target, bytes, options);
 #endif
     if (!replaced)
         return replaced;

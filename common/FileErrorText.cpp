@@ -6,6 +6,8 @@
 #include <cstring>
 
 #ifdef Q_OS_WIN
+#include "common/WindowsFiles.h"
+
 #include <windows.h>
 #endif
 
@@ -39,14 +41,29 @@ QString FileErrorText::reason(int systemError)
         return tr("слишком длинное имя файла");
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
         return tr("файл занят другой программой");
     case ERROR_NOT_READY:
     case ERROR_DEV_NOT_EXIST:
         return tr("диск недоступен (флешка вынута?)");
+    case ERROR_INVALID_NAME:
+        return tr("недопустимое имя файла (нельзя \\ / : * ? \" < > |)");
+    case ERROR_FILE_READ_ONLY:
+        return tr("файл только для чтения");
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_UNEXP_NET_ERR:
+        return tr("сетевая папка недоступна");
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+        return tr("ошибка ввода-вывода диска");
     default:
         break;
     }
-    return qt_error_string(systemError);
+    return WindowsFiles::systemMessage(DWORD(systemError));
 #else
     switch (systemError) {
     case ENOSPC:

@@ -343,6 +343,8 @@ DraftStore::Scan DraftStore::scan() const
                                  + (readFailed ? u"ошибка чтения на диске"_s : file.errorString()));
             continue;
         }
+        // Windows renames no open file, and a damaged draft is set aside by a rename.
+        file.close();
         Draft draft;
         const Result parsed = BoundedRead::isPastLimit(bytes, largestDraft) ? Result::failure(u"повреждён: он больше 64 МБ"_s)
                                                           : parse(bytes, draft);

@@ -78,7 +78,14 @@ bool deniesReading(int systemError)
 
 QString SettingsFile::defaultPath()
 {
+#ifdef Q_OS_WIN
+    // %APPDATA%\stelmar\conf.ini, which roams with the teacher's profile
+    // beside the backups and the drafts (Qt's configuration folder there is
+    // %LOCALAPPDATA%, which stays on one PC).
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/conf.ini"_s;
+#else
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/conf.ini"_s;
+#endif
 }
 
 const QStringList &SettingsFile::keys()

@@ -26,14 +26,20 @@ export WINEDEBUG=${WINEDEBUG:--all}
 wine=${STELMAR_WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
+# Parallel tests: one makes the prefix, the others wait for it.
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX/.made.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/.made" ]; then
     "$wine" wineboot -i >/dev/null 2>&1 || true
     # No crash dialog and no debugger: a crash is an exit status.
     "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     "$wine" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
     "$wineserver" -w
+    touch "$WINEPREFIX/.made"
 fi
+flock -u 9
+exec 9>&-
 # The DLLs of Qt, ICU, Nuspell and the MinGW runtime, where the build
 # tree's programs find them (the laid-out folder has its own copies).
 dll_dirs=("$toolchains/qt6-mingw/bin" "$toolchains/prefix/bin"
@@ -46,7 +52,14 @@ export WINEPATH="$path${WINEPATH:+;$WINEPATH}"
 export WINEQT_PLUGIN_PATH="Z:${toolchains//\//\\}\\qt6-mingw\\plugins"
 export WINEQT_FORCE_STDERR_LOGGING=1
 # Every QT_* variable of the caller (the tests' QT_QPA_PLATFORM among them).
+# A value that is a Unix path becomes the Z: path Wine shows it as.
 for name in $(compgen -e); do
-    case $name in QT_*) export "WINE$name=${!name}" ;; esac
+    case $name in
+    QT_*)
+        value=${!name}
+        [ "${value#/}" != "$value" ] && value="Z:${value//\//\\}"
+        export "WINE$name=$value"
+        ;;
+    esac
 done
 exec "$wine" "$program" "$@"

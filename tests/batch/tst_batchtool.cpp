@@ -33,6 +33,17 @@ struct ToolRun
     QString err;
 };
 
+// What the tool printed, its lines ending in LF: a Windows console
+// program's text lines end in CR LF.
+QString consoleText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+#ifdef Q_OS_WIN
+    text.replace(u"\r\n"_s, u"\n"_s);
+#endif
+    return text;
+}
+
 // The environment of a user who reads English, or Russian.
 QProcessEnvironment inLocale(const QString &locale,
                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
@@ -59,8 +70,8 @@ ToolRun runTool(const QStringList &arguments, const QProcessEnvironment &environ
         return run;
     }
     run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = consoleText(process.readAllStandardOutput());
+    run.err = consoleText(process.readAllStandardError());
     return run;
 }
 
@@ -727,10 +738,10 @@ void TestBatchTool::plantedEntriesAreNeverOpened()
     switch (planted) {
     case Planted::LinkToAFileOutside:
         placed = TestFiles::writeAll(outside + u"/kept.txt"_s, "a file outside")
-            && QFile::link(outside + u"/kept.txt"_s, entry);
+            && TestFiles::makeSymbolicLink(outside + u"/kept.txt"_s, entry);
         break;
     case Planted::DanglingLink:
-        placed = QFile::link(outside + u"/made.txt"_s, entry);
+        placed = TestFiles::makeSymbolicLink(outside + u"/made.txt"_s, entry);
         break;
     case Planted::NamedPipe:
         placed = TestFiles::makePipe(entry);
@@ -743,7 +754,9 @@ void TestBatchTool::plantedEntriesAreNeverOpened()
         break;
     }
     if (!placed)
-        QSKIP("this entry needs a POSIX system, and a device root's rights");
+        QSKIP(planted == Planted::LinkToAFileOutside || planted == Planted::DanglingLink
+                  ? TestFiles::noSymbolicLinks()
+                  : "this entry needs a POSIX system, and a device root's rights");
     const QStringList before = TestFiles::snapshot(folder.path());
 
     const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir });
@@ -860,7 +873,7 @@ void TestBatchTool::refusesWithoutWritingAnything()
 
     const ToolRun run = runTool({ classPath, folder.filePath(outDir) });
 
-    const QString expected = errors(error.arg(QDir::toNativeSeparators(folder.path())));
+    const QString expected = errors(QDir::toNativeSeparators(error.arg(folder.path())));
     QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 2);
@@ -1284,7 +1297,7 @@ void TestBatchTool::withoutItsDocumentsProgramNoPrintedFormatIsWritten()
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(
-            QString::fromUtf8(process.readAllStandardError()),
+            consoleText(process.readAllStandardError()),
             errors(
                 u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch\n"_s));
         QVERIFY(!QFileInfo::exists(outDir));

@@ -197,7 +197,7 @@ void TestAtomicFile::linksAreFollowedAndStayLinks()
     if (targetExists)
         QVERIFY(TestFiles::writeAll(target, "old"));
     const QString link = folder.filePath(u"Иванов.doc"_s);
-    QVERIFY(QFile::link(relative ? u"elsewhere/Иванов.doc"_s : target, link));
+    STELMAR_SYMBOLIC_LINK(relative ? u"elsewhere/Иванов.doc"_s : target, link);
 
     QCOMPARE(AtomicFile::write(link, "new"), Result::success());
     QVERIFY(QFileInfo(link).isSymLink());
@@ -212,21 +212,17 @@ void TestAtomicFile::linksAreFollowedAndStayLinks()
 
 void TestAtomicFile::aLoopOfLinksIsRefusedAndLeft()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("links that name each other are made on Unix here");
-#else
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString first = folder.filePath(u"Иванов.doc"_s);
     const QString second = folder.filePath(u"Петров.doc"_s);
-    QVERIFY(QFile::link(second, first));
-    QVERIFY(QFile::link(first, second));
+    STELMAR_SYMBOLIC_LINK(second, first);
+    STELMAR_SYMBOLIC_LINK(first, second);
     const Result written = AtomicFile::write(first, "new");
     QVERIFY(!written);
     QVERIFY(!written.errorText().isEmpty());
     QVERIFY(QFileInfo(first).isSymLink());
     QVERIFY(QFileInfo(second).isSymLink());
-#endif
 }
 
 void TestAtomicFile::aFileIsReplacedWithoutProc()

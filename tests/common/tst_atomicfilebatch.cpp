@@ -145,7 +145,7 @@ void TestAtomicFileBatch::filesWrittenOnOtherThreadsAreAdoptedAsAdded()
     QVERIFY(TestFiles::writeAll(replaced, "an earlier characteristic"));
     QVERIFY(QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString linkName = u"Галкин.doc"_s;
-    QVERIFY(QFile::link(folder.filePath(u"elsewhere"_s), folder.filePath(linkName)));
+    STELMAR_SYMBOLIC_LINK(folder.filePath(u"elsewhere"_s), folder.filePath(linkName));
     const QStringList order { names.at(0), names.at(1), linkName, names.at(2) };
 
     AtomicFileBatch batch(folder.path());

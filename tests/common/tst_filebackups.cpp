@@ -281,15 +281,12 @@ void TestFileBackups::aFullBackupsDiskIsReportedInRussian()
 
 void TestFileBackups::aLinkUnderAVersionsNameIsNotWrittenThrough()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("symbolic links are a Unix test here");
-#endif
     const QString path = target(u"Орлова.doc"_s);
     QVERIFY(TestFiles::writeAll(path, "old"));
     QVERIFY(QDir().mkpath(backups().folder()));
     // Planted where the version would go, leading to a file not yet there.
     const QString outside = m_dir->filePath(u"outside.doc"_s);
-    QVERIFY(QFile::link(outside, QDir(backups().folder()).filePath(u"Орлова (2026-12-18 08-30-05, № 1).doc"_s)));
+    STELMAR_SYMBOLIC_LINK(outside, QDir(backups().folder()).filePath(u"Орлова (2026-12-18 08-30-05, № 1).doc"_s));
 
     QVERIFY(backups().keep(path, morning));
 

@@ -9,6 +9,10 @@
 #define STELMAR_HAVE_ICONV 1
 #endif
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +86,30 @@ std::optional<char16_t> decodeWithIconv(unsigned char byte)
 }
 #endif
 
+#ifdef Q_OS_WIN
+// Windows' own code page 1251, which Word and Notepad read the files with.
+std::optional<char> encodeWithWindows(char16_t unit)
+{
+    const wchar_t input = wchar_t(unit);
+    char output[8] = {};
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, &input, 1, output, int(sizeof output),
+                                            nullptr, &usedDefault);
+    if (written != 1 || usedDefault)
+        return std::nullopt;
+    return output[0];
+}
+
+std::optional<char16_t> decodeWithWindows(unsigned char byte)
+{
+    const char input = char(byte);
+    wchar_t output[4] = {};
+    if (MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &input, 1, output, 4) != 1)
+        return std::nullopt;
+    return char16_t(output[0]);
+}
+#endif
+
 bool qtHasTheCodePage()
 {
     return QStringEncoder("windows-1251").isValid();
@@ -92,16 +120,24 @@ bool qtHasTheCodePage()
 #else
 #define STELMAR_ICONV_OR_NULL(function) nullptr
 #endif
+#ifdef Q_OS_WIN
+#define STELMAR_WINDOWS_OR_NULL(function) &function
+#else
+#define STELMAR_WINDOWS_OR_NULL(function) nullptr
+#endif
 
-// A row for each reference this system has.
+// A row for each reference this system has: Qt's converter where Qt is
+// built with ICU, iconv on Unix, the system's own on Windows.
 template <typename Converter>
-void addReferenceRows(Converter qt, Converter iconvConverter)
+void addReferenceRows(Converter qt, Converter iconvConverter, Converter windowsConverter)
 {
     QTest::addColumn<Converter>("reference");
     if (qtHasTheCodePage())
         QTest::newRow("the toolkit's own converter") << qt;
     if (iconvConverter)
         QTest::newRow("the C library's iconv") << iconvConverter;
+    if (windowsConverter)
+        QTest::newRow("Windows' own code page 1251") << windowsConverter;
 }
 
 QString hex(unsigned value)
@@ -130,7 +166,8 @@ private slots:
 
 void TestWindows1251::everyCodeUnitEncodesAsTheReferenceDoes_data()
 {
-    addReferenceRows<OneUnitEncoder>(&encodeWithQt, STELMAR_ICONV_OR_NULL(encodeWithIconv));
+    addReferenceRows<OneUnitEncoder>(&encodeWithQt, STELMAR_ICONV_OR_NULL(encodeWithIconv),
+                                     STELMAR_WINDOWS_OR_NULL(encodeWithWindows));
 }
 
 void TestWindows1251::everyCodeUnitEncodesAsTheReferenceDoes()
@@ -151,7 +188,8 @@ void TestWindows1251::everyCodeUnitEncodesAsTheReferenceDoes()
 
 void TestWindows1251::everyByteDecodesAsTheReferenceDoes_data()
 {
-    addReferenceRows<OneByteDecoder>(&decodeWithQt, STELMAR_ICONV_OR_NULL(decodeWithIconv));
+    addReferenceRows<OneByteDecoder>(&decodeWithQt, STELMAR_ICONV_OR_NULL(decodeWithIconv),
+                                     STELMAR_WINDOWS_OR_NULL(decodeWithWindows));
 }
 
 void TestWindows1251::everyByteDecodesAsTheReferenceDoes()

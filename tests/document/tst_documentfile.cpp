@@ -378,10 +378,9 @@ void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave()
     } else if (fault == u"folder"_s) {
         QVERIFY(QDir().mkpath(target));
     } else if (fault == u"read-only"_s) {
-        if (TestFiles::runningAsRoot())
-            QSKIP("root writes into a folder whatever its permission bits");
         QVERIFY(TestFiles::writeAll(target, "old contents"));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (!TestFiles::forbidSaving(target))
+            QSKIP("root writes into a folder whatever its permission bits");
     } else if (fault == u"full device"_s) {
         target = folder + u"/full"_s;
         if (!TestFiles::makeFullDevice(target))
@@ -392,7 +391,7 @@ void TestDocumentFile::badPathsGiveTheErrorsOfTheTextSave()
     const Result saved = DocumentFile::save(target, composed(), format);
     const Result asText =
         DocumentFile::save(target, composed(), DocumentFormat::Text, CharacteristicFile::Encoding::Windows1251);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestFiles::allowSaving(target);
 
     QVERIFY(!saved);
     QVERIFY(!asText);

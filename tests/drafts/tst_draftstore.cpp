@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,13 +262,23 @@ void TestDraftStore::aDraftInUseByARunningCopyIsLeftAlone()
     } else {
         // The lock a killed copy leaves: the number of a process that is gone.
         QProcess gone;
-        gone.start(u"sleep"_s, {u"30"_s});
+        // This test's own program, which every system can start: it lists
+        // its test functions and ends.
+        gone.start(QCoreApplication::applicationFilePath(), {u"-functions"_s});
         QVERIFY(gone.waitForStarted());
         const qint64 pid = gone.processId();
         gone.kill();
         QVERIFY(gone.waitForFinished());
-        QVERIFY(TestFiles::writeAll(
-            path + u".lock"_s, QByteArray::number(pid) + "\nstelmar\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+        // As Qt writes a lock on this system (the host's name as it names it
+        // here), with the number of the process that is gone.
+        QByteArray lockText;
+        {
+            QLockFile own(path + u".lock"_s);
+            QVERIFY(own.tryLock(0));
+            lockText = TestFiles::readAll(path + u".lock"_s);
+        }
+        lockText = QByteArray::number(pid) + lockText.mid(lockText.indexOf('\n'));
+        QVERIFY(TestFiles::writeAll(path + u".lock"_s, lockText));
     }
 
     const DraftStore::Scan scan = store.scan();

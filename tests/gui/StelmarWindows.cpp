@@ -2,14 +2,15 @@
 
 #include "TestSettingsHome.h"
 #include "questionnaire/QuestionnaireSize.h"
+#include "settings/SettingsFile.h"
 #include "translations/MessageLanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <utility>
@@ -40,7 +41,7 @@ void StelmarWindows::useTestSettings()
 
 QString StelmarWindows::settingsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return QFileInfo(SettingsFile::defaultPath()).absolutePath();
 }
 
 QStringList StelmarWindows::focusChain(QWidget *window, const QStringList &names)

@@ -394,9 +394,8 @@ void TestDataWindow::finishedTextIsOffUntilChosenAndRememberedInItsOwnSection()
                  qPrintable(windows.memo()->toPlainText()));
     }
 
-    QFile file(SettingsFile::defaultPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    // Read and closed: Windows replaces no file another handle has open.
+    const QByteArray bytes = TestFiles::readAll(SettingsFile::defaultPath());
     const qsizetype form1 = bytes.indexOf("[FORM1]\r\n");
     const qsizetype options = bytes.indexOf("[Stelmar]\r\nFinishedText=1\r\n");
     QVERIFY2(form1 >= 0 && options > form1, bytes.constData());

@@ -527,10 +527,9 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     case SaveFault::VanishedFolder:
         break;
     case SaveFault::ReadOnlyFolder:
-        if (TestFiles::runningAsRoot())
-            QSKIP("root writes into a folder whatever its permission bits");
         QVERIFY(TestFiles::writeAll(target, "old contents"));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (!TestFiles::forbidSaving(target))
+            QSKIP("root writes into a folder whatever its permission bits");
         break;
     }
     const StudentRecord pupil = samplePupil(StudentRecord::Sex::Girl);
@@ -550,7 +549,8 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     });
     answerer.expect(u"saveErrorBox"_s, ModalAnswerer::clickButton(QMessageBox::Ok));
     windows.click(windows.form2Button(u"Button3"_s));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (fault == SaveFault::ReadOnlyFolder)
+        TestFiles::allowSaving(target);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(answerer.messages().value(0), u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u'\n' + reason);

@@ -39,8 +39,7 @@ bool placeObstacle(Obstacle obstacle, const QString &path)
     case Obstacle::Pipe:
         return TestFiles::makePipe(path);
     case Obstacle::ReadOnlyFolder:
-        return !TestFiles::runningAsRoot() && TestFiles::writeAll(path, earlierCharacteristic())
-            && QFile(QFileInfo(path).path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return TestFiles::writeAll(path, earlierCharacteristic()) && TestFiles::forbidSaving(path);
     }
     return false;
 }
@@ -445,7 +444,7 @@ void TestCharacteristic::savingWritesTheChosenFile()
     QVERIFY(TestFiles::writeAll(target, QByteArray(10000, 'x')));
     const QString chosen = throughALink ? folder.filePath(u"link.doc"_s) : target;
     if (throughALink)
-        QVERIFY(QFile::link(target, chosen));
+        STELMAR_SYMBOLIC_LINK(target, chosen);
 
     QVERIFY(CharacteristicFile(u"Да\n"_s).save(chosen, CharacteristicFile::Encoding::Windows1251));
 
@@ -487,7 +486,8 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile()
     const QStringList before = TestFiles::snapshot(folder.path());
 
     const Result result = CharacteristicFile(text).save(path, CharacteristicFile::Encoding::Windows1251);
-    QFile(folder.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (obstacle == Obstacle::ReadOnlyFolder)
+        TestFiles::allowSaving(path);
 
     QVERIFY(!result);
     QCOMPARE(result.errorText(), u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u'\n' + reason);

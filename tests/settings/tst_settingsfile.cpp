@@ -497,7 +497,12 @@ void TestSettingsFile::writeOverAndCompare(const QByteArray &before, const QByte
 void TestSettingsFile::freshFileInTheUsersConfigFolder()
 {
     TestSettingsHome::removeAll();
+#ifdef Q_OS_WIN
+    // %APPDATA%\stelmar, where the backups and the drafts are too.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#endif
     QVERIFY(!QFileInfo::exists(folder));
     const SettingsFile settings;
     QCOMPARE(settings.path(), folder + u"/conf.ini"_s);
@@ -576,11 +581,10 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas()
             QSKIP("this system has no named pipes");
         break;
     case Fault::ReadOnlyFolderAndFile:
-        if (TestFiles::runningAsRoot())
-            QSKIP("root writes whatever the permission bits");
         QVERIFY(TestFiles::writeAll(path, oldBytes));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (!TestFiles::forbidSaving(path))
+            QSKIP("root writes whatever the permission bits");
         break;
     case Fault::ValuesTooLong:
         QVERIFY(TestFiles::writeAll(path, oldBytes));

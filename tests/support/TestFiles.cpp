@@ -11,6 +11,12 @@
 #include <sys/ioctl.h>
 #endif
 
+#ifdef Q_OS_WIN
+#include <QDir>
+
+#include <windows.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -48,6 +54,35 @@ bool TestFiles::makeFullDevice(const QString &path)
 #else
     Q_UNUSED(path);
     return false;
+#endif
+}
+
+bool TestFiles::makeSymbolicLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo linkInfo(link);
+    const QFileInfo targetInfo(QDir(linkInfo.absolutePath()), target);
+    DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (targetInfo.isDir())
+        flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
+    const std::wstring linkName = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring targetName = QDir::toNativeSeparators(target).toStdWString();
+    if (!CreateSymbolicLinkW(linkName.c_str(), targetName.c_str(), flags))
+        return false;
+    // Believed only when it is there.
+    return QFileInfo(link).isSymLink();
+#else
+    return QFile::link(target, link);
+#endif
+}
+
+const char *TestFiles::noSymbolicLinks()
+{
+#ifdef Q_OS_WIN
+    return "this system makes no symbolic link for this user (Windows: developer mode or an administrator's "
+           "rights; Wine: CreateSymbolicLinkW makes nothing)";
+#else
+    return "this system makes no symbolic link here";
 #endif
 }
 
@@ -108,9 +143,35 @@ bool TestFiles::forbidNewEntries(const QString &folder)
     if (runningAsRoot())
         return setImmutable(folder, true);
 #endif
+#ifdef Q_OS_WIN
+    // A Windows folder has no bit that refuses new files (its read-only
+    // attribute means nothing to the file system), and a test cannot set
+    // an access list that Wine would keep.
+    Q_UNUSED(folder);
+    return false;
+#else
     if (runningAsRoot())
         return false;
     return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+bool TestFiles::forbidSaving(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFile::setPermissions(path, QFileDevice::ReadOwner);
+#else
+    if (runningAsRoot())
+        return false;
+    return QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+void TestFiles::allowSaving(const QString &path)
+{
+    QFile::setPermissions(QFileInfo(path).absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestFiles::allowNewEntries(const QString &folder)

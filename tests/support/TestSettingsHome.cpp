@@ -1,10 +1,33 @@
 #include "TestSettingsHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+namespace {
+
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_ANDROID)
+// Qt's test locations are one folder for every test of the user, where
+// parallel tests would meet: each test, and the programs it starts, which
+// inherit the name, get an organisation of their own below it.
+const char ownFolderVariable[] = "STELMAR_TEST_SETTINGS";
+
+void removeOwnFolders()
+{
+    for (const auto location : {QStandardPaths::AppConfigLocation, QStandardPaths::AppDataLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        // <test location>/<organisation>/<application>
+        const QString organisation = QFileInfo(folder).absolutePath();
+        if (QFileInfo(organisation).fileName() == qEnvironmentVariable(ownFolderVariable))
+            QDir(organisation).removeRecursively();
+    }
+}
+#endif
+
+} // namespace
 
 void TestSettingsHome::isolate()
 {
@@ -19,6 +42,25 @@ void TestSettingsHome::isolate()
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 #else
     QStandardPaths::setTestModeEnabled(true);
+    if (!qEnvironmentVariableIsSet(ownFolderVariable)) {
+        // Short: the paths below it come back in messages, which break a
+        // long run of letters.
+        qputenv(ownFolderVariable, "stelmar-" + QByteArray::number(QCoreApplication::applicationPid()));
+        // Only the test that named the folders removes them.
+        qAddPostRoutine(removeOwnFolders);
+    }
+    QCoreApplication::setOrganizationName(qEnvironmentVariable(ownFolderVariable));
+#endif
+}
+
+void TestSettingsHome::isolateWhereUnset()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // CTest gives each test its own XDG folders.
+    if (!qEnvironmentVariableIsSet("XDG_CONFIG_HOME") || !qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        isolate();
+#else
+    isolate();
 #endif
 }
 

@@ -10,6 +10,12 @@ public:
     // XDG_CONFIG_DIRS and XDG_DATA_HOME; Qt's test locations elsewhere (call removeAll()
     // there for empty ones).
     static void isolate();
+    // What every test and the programs the tests start do before anything
+    // else (IsolatedSettings.cpp): nothing where CTest has set the XDG
+    // folders already; on Windows, which has no such variables, Qt's test
+    // locations, in a folder of this test's own, which the programs it
+    // starts share and which goes when it ends.
+    static void isolateWhereUnset();
     // Removes the application's configuration and data folders, which
     // isolate() has made the test's own.
     static void removeAll();

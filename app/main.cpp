@@ -105,6 +105,17 @@ int main(int argc, char *argv[])
     // still in the memo, not an end of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef Q_OS_WIN
+    // Qt's GDI font engine tells faces apart by the font's unique name,
+    // which the Liberation fonts give their regular and bold faces alike:
+    // a PDF saved from the window then set every word in the bold one (so
+    // on Windows too, not only under Wine). DirectWrite tells them apart by
+    // weight, and Qt still draws the bitmap MS Sans Serif of the windows
+    // with GDI. The window uses the system's fonts only: DirectWrite embeds
+    // no font Qt was given as a file, and the PDF's text would be outlines.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
+#endif
     QApplication application(argc, argv);
     if (const std::optional<int> answered = answerCommandLine(QApplication::arguments(), true))
         return *answered;

@@ -22,9 +22,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-"$wine_run" "$installer" /S /DESKTOP
+# Into a folder with Cyrillic letters, where every path the programs hand
+# on (the dictionary's to Nuspell, the fonts') must be wide to be found.
+"$wine_run" "$installer" /S /DESKTOP '/D=C:\Программы\Стелмар'
 WINEPREFIX=$STELMAR_WINEPREFIX "$wineserver" -w
-installed=$drive/Program\ Files/Stelmar
+installed=$drive/Программы/Стелмар
 menu=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Стелмар
 desktop=$drive/users/Public/Desktop/Стелмар.lnk
 for file in stelmar.exe stelmar-batch.exe stelmar-batch-documents.exe Uninstall.exe Qt6Core.dll \
@@ -42,8 +44,13 @@ done
 # The batch tool from the installed folder, PDF included (its fonts and its
 # helper beside it).
 out=$drive/users/Public/out
-"$wine_run" "$installed/stelmar-batch.exe" --format pdf "$root/docs/samples/class-7a-utf8.csv" 'C:\users\Public\out' ||
-    fail "the installed batch tool failed"
+"$wine_run" "$installed/stelmar-batch.exe" --places --format pdf "$root/docs/samples/class-7a-utf8.csv" \
+    'C:\users\Public\out' >"$drive/batch.out" 2>"$drive/batch.err" || fail "the installed batch tool failed"
+# The dictionary was found in the Cyrillic folder: no word goes unchecked.
+if grep -q "unknown words are not listed" "$drive/batch.err"; then
+    fail "the installed batch tool found no dictionary: $(cat "$drive/batch.err")"
+fi
+rm -f "$drive/batch.out" "$drive/batch.err"
 [ "$(ls "$out"/*.pdf 2>/dev/null | wc -l)" = 4 ] || fail "the installed batch tool wrote no 4 PDFs"
 pdffonts "$out"/Иванова_Анна_Сергеевна.pdf 2>/dev/null | grep -q LiberationSerif ||
     fail "the installed batch tool's PDF embeds no font"

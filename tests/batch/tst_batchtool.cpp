@@ -296,6 +296,7 @@ private slots:
     void theClassPdfHoldsEveryPupilFromANewPage_data();
     void theClassPdfHoldsEveryPupilFromANewPage();
     void withoutItsDocumentsProgramNoPrintedFormatIsWritten();
+    void withoutAnyFontNoPrintedFormatIsWritten();
 };
 
 void TestBatchTool::initTestCase()
@@ -1305,6 +1306,44 @@ void TestBatchTool::withoutItsDocumentsProgramNoPrintedFormatIsWritten()
     // Plain text needs no more.
     QCOMPARE(QProcess::execute(tool, {classPath, outDir}), 0);
     QCOMPARE(filesIn(outDir).size(), 1);
+}
+
+void TestBatchTool::withoutAnyFontNoPrintedFormatIsWritten()
+{
+    // Both programs where no font is beside them, on a system whose fonts
+    // are hidden from them: the offscreen platform then has none, as on a
+    // Windows PC where the fonts folder was left out.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QFileInfo built(QStringLiteral(STELMAR_BATCH_TOOL));
+    const QString tool = folder.filePath(built.fileName());
+    QVERIFY(QFile::copy(built.filePath(), tool));
+    const QString documents = u"stelmar-batch-documents"_s + (built.suffix().isEmpty() ? QString() : u'.' + built.suffix());
+    QVERIFY(QFile::copy(built.dir().filePath(documents), folder.filePath(documents)));
+    const QString classPath = folder.filePath(u"class.csv"_s);
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(samplePupils().first())})));
+    const QString noFonts = folder.filePath(u"no-fonts"_s);
+    QVERIFY(QDir().mkpath(noFonts));
+    const QString fontconfig = folder.filePath(u"fonts.conf"_s);
+    QVERIFY(TestFiles::writeAll(fontconfig, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                                                + QFile::encodeName(noFonts) + "</cachedir></fontconfig>\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, fontconfig);
+    environment.insert(u"QT_QPA_FONTDIR"_s, noFonts);
+    const QString outDir = folder.filePath(u"out"_s);
+
+    for (const QString &format : {u"pdf"_s, u"odt"_s}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(tool, {u"--format"_s, format, classPath, outDir});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = consoleText(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY2(err.endsWith(u"cannot write PDF or OpenDocument: нет шрифта с русскими буквами, чтобы разложить "
+                              u"текст по страницам (нужен Liberation Serif или Times New Roman)\n"_s),
+                 qPrintable(err));
+        QVERIFY(filesIn(outDir).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 #include "common/AtomicFileBatch.h"
+#include "common/FileErrorText.h"
 
 #include "TestFiles.h"
 
@@ -12,6 +13,10 @@
 #include <QTest>
 
 #include <cstdlib>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -102,6 +107,10 @@ private slots:
     void linksAreFollowedAndStayLinks();
     void aLoopOfLinksIsRefusedAndLeft();
     void aFileIsReplacedWithoutProc();
+    void windowsDeviceNamesAreRefusedOnlyThere_data();
+    void windowsDeviceNamesAreRefusedOnlyThere();
+    void aReadOnlyFileIsRefusedAndLeft();
+    void aReplacedFileKeepsItsAttributesAndNoTemporaryStays();
 };
 
 void TestAtomicFile::aReplacedFileKeepsItsRightsAndANewOneGetsTheUmasks_data()
@@ -265,6 +274,85 @@ void TestAtomicFile::aFileIsReplacedWithoutProc()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({u"Иванов.doc"_s}));
 #endif
+}
+
+void TestAtomicFile::windowsDeviceNamesAreRefusedOnlyThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("device"); // empty: an ordinary name everywhere
+    QTest::newRow("con.doc is the console") << u"con.doc"_s << u"CON"_s;
+    QTest::newRow("NUL without an extension") << u"NUL"_s << u"NUL"_s;
+    QTest::newRow("lpt1 with two extensions") << u"lpt1.txt.bak"_s << u"LPT1"_s;
+    QTest::newRow("aux with a blank before the dot") << u"Aux .doc"_s << u"AUX"_s;
+    QTest::newRow("COM9 in capitals") << u"COM9.csv"_s << u"COM9"_s;
+    QTest::newRow("the console's output") << u"CONOUT$"_s << u"CONOUT$"_s;
+    QTest::newRow("a name that starts like one is a file") << u"console.doc"_s << QString();
+    QTest::newRow("COM10 is no port name") << u"COM10.doc"_s << QString();
+    QTest::newRow("a Russian name is a file") << u"Кон.doc"_s << QString();
+}
+
+void TestAtomicFile::windowsDeviceNamesAreRefusedOnlyThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, device);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Result written = AtomicFile::write(folder.filePath(name), "new");
+#ifdef Q_OS_WIN
+    if (!device.isEmpty()) {
+        // Never opened: the console or a printer port would take the bytes.
+        QCOMPARE(written, Result::failure(FileErrorText::notARegularFile(u"устройство "_s + device)));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        return;
+    }
+#endif
+    // Elsewhere, and for other names, a file like any other.
+    QCOMPARE(written, Result::success());
+    QCOMPARE(TestFiles::readAll(folder.filePath(name)), QByteArray("new"));
+}
+
+void TestAtomicFile::aReadOnlyFileIsRefusedAndLeft()
+{
+    if (TestFiles::runningAsRoot())
+        QSKIP("root writes whatever the permission bits");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"Иванов.doc"_s);
+    QVERIFY(TestFiles::writeAll(path, "old"));
+    // On Windows the read-only attribute, on Unix a file without write bits.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const Result written = AtomicFile::write(path, "new");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(written, Result::failure(u"нет прав на запись"_s));
+    QCOMPARE(TestFiles::readAll(path), QByteArray("old"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({u"Иванов.doc"_s}));
+}
+
+void TestAtomicFile::aReplacedFileKeepsItsAttributesAndNoTemporaryStays()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fresh = folder.filePath(u"Новый.doc"_s);
+    QCOMPARE(AtomicFile::write(fresh, "new"), Result::success());
+    // The bytes were written under a hidden name; the file in place is not hidden.
+    QVERIFY(!QFileInfo(fresh).isHidden());
+#ifdef Q_OS_WIN
+    // A file the teacher hid stays hidden once replaced.
+    const QString hidden = folder.filePath(u"Скрытый.doc"_s);
+    QVERIFY(TestFiles::writeAll(hidden, "old"));
+    QVERIFY(SetFileAttributesW(QDir::toNativeSeparators(hidden).toStdWString().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    QCOMPARE(AtomicFile::write(hidden, "new"), Result::success());
+    QVERIFY(QFileInfo(hidden).isHidden());
+    QCOMPARE(TestFiles::readAll(hidden), QByteArray("new"));
+    const QStringList expected{u"Новый.doc"_s, u"Скрытый.doc"_s};
+#else
+    const QStringList expected{u"Новый.doc"_s};
+#endif
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

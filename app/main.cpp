@@ -18,6 +18,12 @@
 #include <csignal>
 #endif
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -88,8 +94,21 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
 QStringList rawArguments(int argc, char *argv[])
 {
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // argv is in the ANSI code page, which has no letters for most names
+    // ("ученик.doc" on an English Windows): the command line as typed.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int index = 0; index < count; ++index)
+            arguments += QString::fromWCharArray(wide[index]);
+        LocalFree(wide);
+    }
+#else
     for (int index = 0; index < argc; ++index)
         arguments += QString::fromLocal8Bit(argv[index]);
+#endif
     return arguments;
 }
 

@@ -1,5 +1,6 @@
 #include "batch/BatchCommand.h"
 
+#include "batch/BatchDocuments.h"
 #include "batch/BatchRunner.h"
 #include "checks/SpellChecker.h"
 #include "checks/WordList.h"

@@ -108,6 +108,22 @@
         <source>система не подтвердила, что запись сохранена на диске: %1. Не выключайте компьютер и не вынимайте флешку: сохраните ещё раз, лучше и в другое место</source>
         <translation>the system did not confirm that the write is on the disk: %1. Do not switch the computer off or pull out the USB stick: save again, better in another place too</translation>
     </message>
+    <message>
+        <source>недопустимое имя файла (нельзя \ / : * ? &quot; &lt; &gt; |)</source>
+        <translation>the name is not allowed (no \ / : * ? &quot; &lt; &gt; |)</translation>
+    </message>
+    <message>
+        <source>файл только для чтения</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>сетевая папка недоступна</source>
+        <translation>the network folder cannot be reached</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода диска</source>
+        <translation>the disk failed to read or write</translation>
+    </message>
 </context>
 <context>
     <name>SpellChecker</name>

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -30,8 +32,8 @@ ProgramRun runProgram(const QStringList &arguments, const QString &locale)
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = TestFiles::consoleText(process.readAllStandardOutput());
+    run.err = TestFiles::consoleText(process.readAllStandardError());
     return run;
 }
 

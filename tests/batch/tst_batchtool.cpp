@@ -33,24 +33,19 @@ struct ToolRun
     QString err;
 };
 
-// What the tool printed, its lines ending in LF: a Windows console
-// program's text lines end in CR LF.
-QString consoleText(const QByteArray &bytes)
-{
-    QString text = QString::fromUtf8(bytes);
-#ifdef Q_OS_WIN
-    text.replace(u"\r\n"_s, u"\n"_s);
-#endif
-    return text;
-}
-
 // The environment of a user who reads English, or Russian.
 QProcessEnvironment inLocale(const QString &locale,
                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     for (const QString &variable : {u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LANG"_s})
         environment.remove(variable);
+#ifdef Q_OS_WIN
+    // Under Wine the locale is also the code page of the Linux file names:
+    // plain C has no Cyrillic letters, and no pupil's file could be made.
+    environment.insert(u"LC_ALL"_s, locale == u"C"_s ? u"C.UTF-8"_s : locale);
+#else
     environment.insert(u"LC_ALL"_s, locale);
+#endif
     return environment;
 }
 
@@ -70,8 +65,8 @@ ToolRun runTool(const QStringList &arguments, const QProcessEnvironment &environ
         return run;
     }
     run.exitCode = process.exitCode();
-    run.out = consoleText(process.readAllStandardOutput());
-    run.err = consoleText(process.readAllStandardError());
+    run.out = TestFiles::consoleText(process.readAllStandardOutput());
+    run.err = TestFiles::consoleText(process.readAllStandardError());
     return run;
 }
 
@@ -171,8 +166,9 @@ QString summary(int written, int skipped, const QString &folder)
         + QDir::toNativeSeparators(folder) + u'\n';
 }
 
-// A class of rows many pupils long, that takes a while to write as PDF.
-QByteArray largeClass(int rowCount)
+// A class of rows many pupils long, that takes a while to write as PDF
+// (for the tests of runs stopped by a signal, which are Unix's, as the next).
+[[maybe_unused]] QByteArray largeClass(int rowCount)
 {
     QStringList rows;
     while (rows.size() < rowCount) {
@@ -183,7 +179,7 @@ QByteArray largeClass(int rowCount)
 }
 
 // The temporary files of the tool's runs in a folder, read anew each time.
-QStringList runTemporaries(const QString &folder)
+[[maybe_unused]] QStringList runTemporaries(const QString &folder)
 {
     return QDir(folder, u".stelmar-batch-*.tmp"_s, QDir::Name, QDir::Files | QDir::Hidden | QDir::System).entryList();
 }
@@ -1298,7 +1294,7 @@ void TestBatchTool::withoutItsDocumentsProgramNoPrintedFormatIsWritten()
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(
-            consoleText(process.readAllStandardError()),
+            TestFiles::consoleText(process.readAllStandardError()),
             errors(
                 u"cannot write PDF or OpenDocument: stelmar-batch-documents is not installed beside stelmar-batch\n"_s));
         QVERIFY(!QFileInfo::exists(outDir));
@@ -1337,7 +1333,7 @@ void TestBatchTool::withoutAnyFontNoPrintedFormatIsWritten()
         process.setProcessEnvironment(environment);
         process.start(tool, {u"--format"_s, format, classPath, outDir});
         QVERIFY(process.waitForFinished(120000));
-        const QString err = consoleText(process.readAllStandardError());
+        const QString err = TestFiles::consoleText(process.readAllStandardError());
         QCOMPARE(process.exitCode(), 2);
         QVERIFY2(err.endsWith(u"cannot write PDF or OpenDocument: нет шрифта с русскими буквами, чтобы разложить "
                               u"текст по страницам (нужен Liberation Serif или Times New Roman)\n"_s),

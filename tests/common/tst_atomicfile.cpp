@@ -74,7 +74,8 @@ private:
 // The ways a whole file is written: alone, or in a batch of files.
 enum class Writer { Single, BatchAdd, BatchAdopt };
 
-Result writeWith(Writer writer, const QString &path, const QByteArray &bytes)
+// Used by the tests of Unix rights and owners only.
+[[maybe_unused]] Result writeWith(Writer writer, const QString &path, const QByteArray &bytes)
 {
     if (writer == Writer::Single)
         return AtomicFile::write(path, bytes);

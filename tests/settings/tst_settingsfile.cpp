@@ -263,7 +263,8 @@ void TestSettingsFile::aReadThatCannotBeDoneSaysWhy()
         QVERIFY(TestFiles::writeAll(path, IniSyntax::encode(QString::fromUtf8(sound))));
     else if (kind == u"folder"_s)
         QVERIFY(QDir().mkdir(path));
-    else if (kind == u"device"_s && !QFile::link(u"/dev/zero"_s, path))
+    else if (kind == u"device"_s
+             && (!QFileInfo(u"/dev/zero"_s).exists() || !TestFiles::makeSymbolicLink(u"/dev/zero"_s, path)))
         QSKIP("this system has no /dev/zero to link to");
     else if (kind == u"large"_s)
         QVERIFY(TestFiles::writeAll(path, sound + QByteArray(IniSyntax::largestFile, 'x')));

@@ -11,6 +11,9 @@ class TestFiles
 public:
     static QByteArray readAll(const QString &path);
     static bool writeAll(const QString &path, const QByteArray &bytes);
+    // What a program printed, its lines ending in LF: a Windows console
+    // program's text lines end in CR LF.
+    static QString consoleText(const QByteArray &bytes);
     // True when the tests run with root's rights, which permission bits do not stop.
     static bool runningAsRoot();
     // A device that takes no byte, like /dev/full, made at path, so that a

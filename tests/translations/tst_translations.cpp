@@ -134,7 +134,8 @@ void TestTranslations::theCataloguesHoldEveryMessageOfTheirSources()
     QFETCH(QString, sourceLanguage);
     QFETCH(QString, language);
     if (QStringLiteral(STELMAR_LUPDATE).isEmpty())
-        QSKIP("lupdate (qt6-l10n-tools) is not installed");
+        QSKIP("no lupdate this test can run: qt6-l10n-tools is not installed, or this is a cross-built test "
+              "that cannot start the build host's");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString copy = folder.filePath(u"copy.ts"_s);
@@ -154,7 +155,8 @@ void TestTranslations::theCataloguesHoldEveryMessageOfTheirSources()
 void TestTranslations::everyTranslatedMessageOfTheTreeIsInACatalogue()
 {
     if (QStringLiteral(STELMAR_LUPDATE).isEmpty())
-        QSKIP("lupdate (qt6-l10n-tools) is not installed");
+        QSKIP("no lupdate this test can run: qt6-l10n-tools is not installed, or this is a cross-built test "
+              "that cannot start the build host's");
     // A tr() in a file neither catalogue reads would go untranslated.
     QStringList folders;
     for (const QString &folder :

@@ -24,17 +24,11 @@ echo "Windows build: $((SECONDS - started)) s"
 # Suites that came with the newest features and do not pass under Wine yet,
 # each for a reason still to be mended (not a limit of Windows): they run
 # here, and their result is shown, but they do not fail the run.
-#   tst_settingsfile   the system conf.ini folders are set through
-#                      XDG_CONFIG_DIRS, which Windows ignores (ProgramData)
-#   tst_datawindow     the same for the school's defaults; an unreadable
-#                      conf.ini is made with permission bits
-#   tst_classroster    the lock holder is started as `sh -c … sleep`
-#   tst_batchtool      the language rows pick the language with LC_ALL,
-#                      which does not reach a program a Windows program starts
-#                      under Wine; a folder below a file has another reason
-#   tst_windowdetails  printing to a file does not suggest the save folder
-#   tst_classanswers   one row fails now and then under parallel load
-not_yet='^(tst_settingsfile|tst_datawindow|tst_classroster|tst_batchtool|tst_windowdetails|tst_classanswers)$'
+#   tst_classroster  the lock holder is started as `sh -c … sleep`
+#   tst_batchtool    the language rows pick the language with LC_ALL, which
+#                    does not reach a program a Windows program starts under
+#                    Wine; a folder below a file has another reason there
+not_yet='^(tst_classroster|tst_batchtool)$'
 tests_started=$SECONDS
 (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "$not_yet")
 (cd "$build_dir" && ctest --parallel "$(nproc)" --tests-regex "$not_yet") ||

@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -184,9 +186,22 @@ void TestDataWindow::schoolDefaultsFillWhatTheUserNeverTyped()
 {
     // The school's details and no demonstration pupil, as an administrator
     // presets them for every teacher; the teacher has typed only her name.
+#ifdef Q_OS_WIN
+    // %ProgramData%\stelmar\conf.ini, where an administrator puts it on
+    // Windows (the test's own organisation folder in between).
+    const QString programData = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData"));
+    QVERIFY(!programData.isEmpty());
+    const QStringList systemFiles = SettingsFile::systemPaths();
+    const auto found = std::find_if(systemFiles.cbegin(), systemFiles.cend(), [&](const QString &path) {
+        return path.startsWith(programData, Qt::CaseInsensitive);
+    });
+    QVERIFY(found != systemFiles.cend());
+    const QString systemFile = *found;
+#else
     const QString systemFolder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS")).section(u':', 0, 0);
     QVERIFY(!systemFolder.isEmpty());
     const QString systemFile = systemFolder + u"/stelmar/conf.ini"_s;
+#endif
     const QByteArray schoolBytes = Windows1251::encode(u"[FORM1]\r\nEdit1Text=МБОУ СОШ № 7\r\nEdit2Text=Учитель "
                                                        u"школы\r\nEdit3Text=Соколов П. А.\r\nEdit8Text=\r\n"_s);
     QVERIFY(QDir().mkpath(QFileInfo(systemFile).path())
@@ -296,6 +311,12 @@ void TestDataWindow::aConfIniThatCannotBeReadIsNamedAtTheStart()
         if (kind == u"large"_s)
             bytes.append(QByteArray(IniSyntax::largestFile, 'x'));
         QVERIFY(TestFiles::writeAll(path, bytes));
+#ifdef Q_OS_WIN
+        // Only an access list keeps a Windows user from reading a file, and
+        // Wine keeps none.
+        if (kind == u"unreadable"_s)
+            QSKIP("Windows has no bit that keeps a file from being read");
+#endif
         if (kind == u"unreadable"_s
             && (TestFiles::runningAsRoot() || !QFile::setPermissions(path, QFileDevice::WriteOwner)))
             QSKIP("permission bits do not stop root");

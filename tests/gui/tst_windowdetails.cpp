@@ -110,6 +110,10 @@ void TestWindowDetails::fieldsFilledByTheProgramShowTheirBeginning()
 
 void TestWindowDetails::printingToAFileSuggestsTheSaveFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows its own print dialog, without Qt's file field: «Microsoft Print to PDF» asks for the "
+          "file's name itself");
+#endif
     QPrinter printer;
     printer.setDocName(u"Иванова_Анна_Сергеевна"_s);
     const PrintFileFolder folder(m_folder->path());

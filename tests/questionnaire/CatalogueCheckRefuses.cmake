@@ -1,6 +1,7 @@
 # Plants a refused word in one sentence of catalogue.json and runs the check
 # the build runs: it must fail and name the row. The file as it is must pass.
-execute_process(COMMAND "${CHECK}" "${CATALOGUE}" RESULT_VARIABLE passed ERROR_VARIABLE said)
+# EMULATOR runs a cross-built check (Wine).
+execute_process(COMMAND ${EMULATOR} "${CHECK}" "${CATALOGUE}" RESULT_VARIABLE passed ERROR_VARIABLE said)
 if(NOT passed EQUAL 0)
     message(FATAL_ERROR "the catalogue as it is fails its check: ${said}")
 endif()
@@ -10,7 +11,7 @@ if(planted STREQUAL text)
     message(FATAL_ERROR "the sentence to plant the word in is not in the catalogue")
 endif()
 file(WRITE "${PLANTED}" "${planted}")
-execute_process(COMMAND "${CHECK}" "${PLANTED}" RESULT_VARIABLE refused ERROR_VARIABLE said)
+execute_process(COMMAND ${EMULATOR} "${CHECK}" "${PLANTED}" RESULT_VARIABLE refused ERROR_VARIABLE said)
 if(refused EQUAL 0)
     message(FATAL_ERROR "the check let a refused word through")
 endif()

@@ -20,6 +20,8 @@
 #include "WriteFault.h"
 #include "TestSettingsHome.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 using Values = QHash<QString, QString>;
@@ -338,6 +340,22 @@ void TestSettingsFile::systemFilesFillOnlyWhatTheUsersFileLacks()
 
 void TestSettingsFile::theDefaultSystemFilesAreTheSystemsConfigurationFolders()
 {
+#ifdef Q_OS_WIN
+    // Windows has no XDG_CONFIG_DIRS: an administrator's conf.ini is in
+    // %ProgramData%\stelmar (here the test's own organisation and name),
+    // and the user's own file is none of them.
+    const QStringList windowsPaths = SettingsFile::systemPaths();
+    const QString programData = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData"));
+    QVERIFY(!programData.isEmpty());
+    QVERIFY2(std::any_of(windowsPaths.cbegin(), windowsPaths.cend(),
+                         [&](const QString &path) {
+                             return path.startsWith(programData, Qt::CaseInsensitive)
+                                 && path.endsWith(u'/' + QCoreApplication::applicationName() + u"/conf.ini"_s);
+                         }),
+             qPrintable(windowsPaths.join(u", "_s)));
+    QVERIFY(!windowsPaths.contains(SettingsFile::defaultPath()));
+    return;
+#endif
     // XDG_CONFIG_DIRS as an administrator sets it; the user's own folder,
     // were it listed there too, is no default for itself.
     QTemporaryDir folder;

@@ -201,12 +201,12 @@ Result BatchRunner::prepareOutputDir()
         return Result::failure(tr("cannot write into %1: it is not a folder").arg(shownPath));
     if (!info.exists() && !QDir().mkpath(path))
         return Result::failure(tr("cannot create the folder %1: %2")
-                                   .arg(shownPath, FileErrorText::reason(FileErrorText::lastSystemError())));
+                                   .arg(shownPath, FileErrorText::folderFailure(FileErrorText::lastSystemError())));
     {
         QTemporaryFile probe(m_outputDir.filePath(RunTemporaries::prefix() + u"probe-XXXXXX"_s));
         if (!probe.open())
             return Result::failure(tr("cannot write into the folder %1: %2")
-                                       .arg(shownPath, FileErrorText::reason(FileErrorText::lastSystemError())));
+                                       .arg(shownPath, FileErrorText::folderFailure(FileErrorText::lastSystemError())));
     }
     // Before this run's first temporary file.
     m_temporaries = std::make_unique<RunTemporaries>(path);

@@ -103,6 +103,15 @@ QString FileErrorText::reason(int systemError)
 #endif
 }
 
+QString FileErrorText::folderFailure(int systemError)
+{
+#ifdef Q_OS_WIN
+    if (systemError == ERROR_ALREADY_EXISTS || systemError == ERROR_FILE_EXISTS)
+        return tr("часть пути — не папка");
+#endif
+    return reason(systemError);
+}
+
 QString FileErrorText::notARegularFile(const QString &kind)
 {
     return tr("это не обычный файл, а %1").arg(kind);

@@ -16,6 +16,10 @@ public:
     // (errno, or GetLastError() on Windows). Read it right after the call.
     static int lastSystemError();
     static QString reason(int systemError);
+    // The reason a folder and those above it could not be made: as reason(),
+    // but where Windows says that a name on the way is taken (by a file), that
+    // a part of the path is not a folder, as Unix says.
+    static QString folderFailure(int systemError);
     // For a name that is a folder, a link, a pipe, a socket or a device where
     // a file is expected; kind is what it is, in words, e.g. "папка".
     static QString notARegularFile(const QString &kind);

@@ -76,6 +76,25 @@ std::wstring temporaryPath(const QString &target)
                                     + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
 }
 
+// Another program that reads the file just then (a second copy of this one,
+// an antivirus, the search indexer) keeps Windows from replacing it: tried
+// again for up to two seconds before it counts as busy.
+bool replaceWhenFree(const std::wstring &target, const std::wstring &replacement)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                         REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                         nullptr, nullptr))
+            return true;
+        const DWORD error = GetLastError();
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+            || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        if (!busy || attempt == 40)
+            return false;
+        Sleep(50);
+    }
+}
+
 } // namespace
 
 std::wstring WindowsFiles::nativePath(const QString &path)
@@ -129,9 +148,7 @@ WindowsFiles::Outcome WindowsFiles::replace(const QString &target, const QByteAr
     if (error == 0 && !SetFileAttributesW(temporary.c_str(), replacing ? attributes : FILE_ATTRIBUTE_NORMAL))
         error = GetLastError();
     if (error == 0 && replacing) {
-        if (!ReplaceFileW(targetPath.c_str(), temporary.c_str(), nullptr,
-                          REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                          nullptr, nullptr)) {
+        if (!replaceWhenFree(targetPath, temporary)) {
             error = GetLastError();
             // The old file went, the new one did not take its name yet: it
             // still may.
@@ -173,21 +190,22 @@ QString WindowsFiles::reservedDeviceName(const QString &path)
 
 QString WindowsFiles::systemMessage(unsigned long error)
 {
-    for (const DWORD language : {DWORD(MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)), DWORD(0)}) {
-        wchar_t *buffer = nullptr;
-        const DWORD length =
-            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, language, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-        if (length > 0 && buffer) {
-            QString text = QString::fromWCharArray(buffer, int(length)).trimmed();
-            LocalFree(buffer);
-            // "Отказано в доступе." reads as a reason after a colon without its stop.
-            if (text.endsWith(u'.'))
-                text.chop(1);
-            if (!text.isEmpty())
-                return text.at(0).toLower() + text.mid(1);
-        }
-    }
-    return u"ошибка Windows %1"_s.arg(error);
+    // In the user's language, as the program's own texts are (Russian on a
+    // Russian Windows).
+    wchar_t *buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    QString text;
+    if (length > 0 && buffer)
+        text = QString::fromWCharArray(buffer, int(length)).trimmed();
+    if (buffer)
+        LocalFree(buffer);
+    // "Отказано в доступе." reads as a reason after a colon without its stop.
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (text.isEmpty())
+        return u"ошибка Windows %1"_s.arg(error);
+    return text.at(0).toLower() + text.mid(1);
 }
 #endif

@@ -37,8 +37,7 @@ public:
     // for any other name.
     static QString reservedDeviceName(const QString &path);
 
-    // The system's text for an error code in Russian, where Windows has its
-    // Russian messages, else in its own language.
+    // The system's text for an error code, in the user's language.
     static QString systemMessage(unsigned long error);
 
     // A path as the wide-character calls take it, with backslashes; every

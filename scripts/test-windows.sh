@@ -21,18 +21,8 @@ bash "$root/scripts/install-deps.sh" test windows
 bash "$root/scripts/build-windows.sh" --installer
 echo "Windows build: $((SECONDS - started)) s"
 
-# Suites that came with the newest features and do not pass under Wine yet,
-# each for a reason still to be mended (not a limit of Windows): they run
-# here, and their result is shown, but they do not fail the run.
-#   tst_classroster  the lock holder is started as `sh -c … sleep`
-#   tst_batchtool    the language rows pick the language with LC_ALL, which
-#                    does not reach a program a Windows program starts under
-#                    Wine; a folder below a file has another reason there
-not_yet='^(tst_classroster|tst_batchtool)$'
 tests_started=$SECONDS
-(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "$not_yet")
-(cd "$build_dir" && ctest --parallel "$(nproc)" --tests-regex "$not_yet") ||
-    echo "Under Wine, not passing yet (see scripts/test-windows.sh): the suites above marked Failed"
+(cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)")
 
 echo "Tests under Wine: $((SECONDS - tests_started)) s"
 

@@ -37,15 +37,16 @@ struct ToolRun
 QProcessEnvironment inLocale(const QString &locale,
                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
+#ifdef Q_OS_WIN
+    // Windows takes the language from the user's display language, not
+    // from these variables; under Wine they would only change the code page
+    // of the Linux file names (plain C has no Cyrillic letters).
+    Q_UNUSED(locale);
+    return environment;
+#endif
     for (const QString &variable : {u"LANGUAGE"_s, u"LC_MESSAGES"_s, u"LANG"_s})
         environment.remove(variable);
-#ifdef Q_OS_WIN
-    // Under Wine the locale is also the code page of the Linux file names:
-    // plain C has no Cyrillic letters, and no pupil's file could be made.
-    environment.insert(u"LC_ALL"_s, locale == u"C"_s ? u"C.UTF-8"_s : locale);
-#else
     environment.insert(u"LC_ALL"_s, locale);
-#endif
     return environment;
 }
 
@@ -979,7 +980,9 @@ void TestBatchTool::optionsAfterTheOperandsAreTaken()
     QVERIFY(folder.isValid());
     // After "--" a name that starts with "-" is a name.
     const QString outDir = u"-out"_s;
-    const QString sample = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s;
+    // Absolute before the working folder changes: on Windows a path from
+    // the root belongs to the current drive.
+    const QString sample = QFileInfo(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s).absoluteFilePath();
     QProcess process;
     process.setProcessEnvironment(inLocale(u"C"_s));
     process.setWorkingDirectory(folder.path());
@@ -1036,6 +1039,10 @@ void TestBatchTool::messagesSpeakTheUsersLanguage_data()
 
 void TestBatchTool::messagesSpeakTheUsersLanguage()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows takes the language of messages from the user's display language, which a test cannot set for "
+          "one program (LC_ALL and LANGUAGE mean nothing there)");
+#endif
     QFETCH(QString, locale);
     QFETCH(QString, situation);
     QFETCH(QString, err);

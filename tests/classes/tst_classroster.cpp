@@ -370,12 +370,10 @@ void TestClassRoster::aFileAnotherCopyIsRecordingIntoIsLeftAlone()
     // The holder is another process, its lock as QLockFile writes it: its
     // id, its program's name and the computer's.
     QProcess holder;
-    holder.start(u"sh"_s, {u"-c"_s, u"echo started; exec sleep 30"_s});
-    QVERIFY(holder.waitForReadyRead(5000));
+    QVERIFY(TestFiles::startHolder(holder, 30));
     const qint64 holderId = holder.processId();
-    QVERIFY(
-        TestFiles::writeAll(folder.path + u".lock"_s,
-                            QByteArray::number(holderId) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
+    QVERIFY(TestFiles::writeLockOf(folder.path + u".lock"_s, holderId,
+                                   QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()));
     if (!holderRunning) {
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));

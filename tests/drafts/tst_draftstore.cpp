@@ -269,16 +269,7 @@ void TestDraftStore::aDraftInUseByARunningCopyIsLeftAlone()
         const qint64 pid = gone.processId();
         gone.kill();
         QVERIFY(gone.waitForFinished());
-        // As Qt writes a lock on this system (the host's name as it names it
-        // here), with the number of the process that is gone.
-        QByteArray lockText;
-        {
-            QLockFile own(path + u".lock"_s);
-            QVERIFY(own.tryLock(0));
-            lockText = TestFiles::readAll(path + u".lock"_s);
-        }
-        lockText = QByteArray::number(pid) + lockText.mid(lockText.indexOf('\n'));
-        QVERIFY(TestFiles::writeAll(path + u".lock"_s, lockText));
+        QVERIFY(TestFiles::writeLockOf(path + u".lock"_s, pid, u"stelmar"_s));
     }
 
     const DraftStore::Scan scan = store.scan();

@@ -1,9 +1,12 @@
 #include "TestFiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -93,6 +96,31 @@ const char *TestFiles::noSymbolicLinks()
 #else
     return "this system makes no symbolic link here";
 #endif
+}
+
+bool TestFiles::writeLockOf(const QString &lockPath, qint64 processId, const QString &programName)
+{
+    QByteArray text;
+    {
+        QLockFile own(lockPath);
+        if (!own.tryLock(0))
+            return false;
+        text = readAll(lockPath);
+    }
+    // The number and the program's name, then the rest as Qt wrote it.
+    const qsizetype afterName = text.indexOf('\n', text.indexOf('\n') + 1);
+    if (afterName < 0)
+        return false;
+    return writeAll(lockPath, QByteArray::number(processId) + '\n' + programName.toUtf8() + text.mid(afterName));
+}
+
+bool TestFiles::startHolder(QProcess &process, int seconds)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STELMAR_TEST_HOLD"), QString::number(seconds));
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {});
+    return process.waitForReadyRead(30000) && process.readAll().startsWith("started");
 }
 
 bool TestFiles::makePipe(const QString &path)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // Plain file access for tests, where a failure should show up as a wrong
 // value in a comparison rather than abort the test.
 class TestFiles
@@ -28,6 +30,14 @@ public:
     static bool makeSymbolicLink(const QString &target, const QString &link);
     // Why makeSymbolicLink() gave false, for the test's skip.
     static const char *noSymbolicLinks();
+    // Writes at lockPath a lock as QLockFile writes it on this system (the
+    // computer's name as Qt gives it here), held by the process processId of
+    // the program programName; false when it could not be written.
+    static bool writeLockOf(const QString &lockPath, qint64 processId, const QString &programName);
+    // Starts this test's own program as a process that only holds on for
+    // seconds, as another running copy of a program would, on every system;
+    // true once it said it started.
+    static bool startHolder(QProcess &process, int seconds);
     // A named pipe (FIFO) at path; false where the system has none.
     static bool makePipe(const QString &path);
     // A Unix-domain socket bound at path; false where the system has none.

@@ -110,6 +110,13 @@ BatchRunner::Status BatchRunner::run()
         // none half as fast).
         if (m_helpersAtMost >= 0)
             threads.helpersAtMost = m_helpersAtMost;
+#ifdef Q_OS_WIN
+        // Qt 6.4's page layout crashes on Windows when several threads lay
+        // out PDFs at once (a fault inside Qt Gui, seen under Wine with the
+        // shipped and with file fonts alike): one thread there.
+        if (m_format == DocumentFormat::Pdf)
+            threads.helpersAtMost = 0;
+#endif
         inOrder<PupilComposer::Composed>(
             pupils.size(), [&](qsizetype index) { return compose(index, &batch); },
             [&](qsizetype index, PupilComposer::Composed &&composed) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <thread>
@@ -25,6 +26,25 @@
 // a helper. Every helper is joined before inOrder() returns. On Unix the
 // helpers block the signals a process is stopped by, so that its handler
 // runs on the calling thread and may wait for what a helper is doing.
+namespace InOrderDetail {
+
+// Waits until value is no longer old. MinGW's libstdc++ 12 can miss the
+// notify of std::atomic::wait on a system without futexes (GCC bug 106183),
+// and a batch run then hung for good: there the wait polls, each look a few
+// microseconds apart.
+template <typename T>
+void waitWhile(const std::atomic<T> &value, T old, std::memory_order order = std::memory_order_seq_cst)
+{
+#ifdef Q_OS_WIN
+    while (value.load(order) == old)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+#else
+    value.wait(old, order);
+#endif
+}
+
+} // namespace InOrderDetail
+
 struct InOrderThreads
 {
     // A few items are not worth a thread: each helper gets this many at least.
@@ -75,7 +95,7 @@ void inOrder(qsizetype count, Make make, Take take, const InOrderThreads &thread
 #endif
         for (qsizetype index = next.fetch_add(1); index < count; index = next.fetch_add(1)) {
             for (qsizetype done = taken.load(); index >= done + ahead; done = taken.load())
-                taken.wait(done);
+                InOrderDetail::waitWhile(taken, done);
             const std::size_t slot = std::size_t(index % ahead);
             results[slot] = make(index);
             ready[slot].store(true, std::memory_order_release);
@@ -88,7 +108,7 @@ void inOrder(qsizetype count, Make make, Take take, const InOrderThreads &thread
         helpers.emplace_back(makeAll);
     for (qsizetype index = 0; index < count; ++index) {
         const std::size_t slot = std::size_t(index % ahead);
-        ready[slot].wait(false, std::memory_order_acquire);
+        InOrderDetail::waitWhile(ready[slot], false, std::memory_order_acquire);
         take(index, std::move(results[slot]));
         results[slot] = Item();
         // Before the slot is given to the next index (through taken).

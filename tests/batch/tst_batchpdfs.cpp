@@ -73,6 +73,9 @@ void TestBatchPdfs::threadsWriteWhatOneThreadWrites_data()
 
 void TestBatchPdfs::threadsWriteWhatOneThreadWrites()
 {
+#ifdef Q_OS_WIN
+    QSKIP("on Windows the batch tool lays out PDFs on one thread: Qt 6.4 crashes there with several");
+#endif
     QFETCH(bool, classPdf);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());

@@ -330,8 +330,9 @@ void TestClassRoster::twoCopiesRecordingAtOnceLoseNoPupil()
         QSet<int> reported;
         for (QProcess &copy : copies) {
             QVERIFY(copy.waitForFinished(60000));
-            QCOMPARE(copy.exitCode(), 0);
-            QVERIFY2(copy.readAllStandardError().isEmpty(), "every recording succeeds, one copy after the other");
+            // What a copy says is why it failed.
+            const QByteArray said = copy.readAllStandardError();
+            QVERIFY2(copy.exitCode() == 0 && said.isEmpty(), said.constData());
             for (const QByteArray &line : copy.readAllStandardOutput().split('\n')) {
                 if (!line.isEmpty())
                     reported.insert(line.toInt());

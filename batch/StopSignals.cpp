@@ -5,8 +5,8 @@
 #include "common/AtomicFileBatch.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -18,11 +18,13 @@ void stopRun(int signalNumber)
 {
     if (const pid_t child = documentsProcess.load(); child > 0) {
         ::kill(child, signalNumber);
+        // Stopped (kill -STOP, a debugger let go), it would never see it.
+        ::kill(child, SIGCONT);
         // The run has ended once that program has removed its temporary
-        // files too; a few seconds at most, should it hang.
-        const timespec pause{0, 10 * 1000 * 1000};
-        for (int waited = 0; waited < 500 && ::waitpid(child, nullptr, WNOHANG) == 0; ++waited)
-            ::nanosleep(&pause, nullptr);
+        // files and ended too, however long that takes under load: the
+        // tool never ends while its helper still writes.
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     AtomicFileBatch::removeTemporariesBeforeExit();
     RunTemporaries::removeLockBeforeExit();

@@ -205,11 +205,18 @@ QList<qint64> childrenOf(qint64 parent)
     return children;
 }
 
-bool isRunning(qint64 process)
+// The state letter of a process, from /proc; empty once it is gone.
+QByteArray stateOf(qint64 process)
 {
     const QByteArray stat = TestFiles::readAll(u"/proc/"_s + QString::number(process) + u"/stat"_s);
+    return stat.isEmpty() ? QByteArray() : stat.mid(stat.lastIndexOf(')') + 2, 1);
+}
+
+bool isRunning(qint64 process)
+{
     // A zombie has ended; only its parent's wait is missing.
-    return !stat.isEmpty() && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z";
+    const QByteArray state = stateOf(process);
+    return !state.isEmpty() && state != "Z";
 }
 
 // A PDF run of a large class, caught while its printed formats' program
@@ -222,6 +229,13 @@ struct PdfRun
     QProcess tool;
     // The printed formats' program.
     qint64 documents = 0;
+
+    // A failed test leaves no program of the run behind, stopped or not.
+    ~PdfRun()
+    {
+        if (documents != 0 && isRunning(documents))
+            ::kill(pid_t(documents), SIGKILL);
+    }
 
     // False when the run ended first.
     bool start()
@@ -267,6 +281,7 @@ private slots:
     void aStoppedRunLeavesNoTemporaryFile_data();
     void aStoppedRunLeavesNoTemporaryFile();
     void aKilledToolStopsItsDocumentsProgram();
+    void aKilledToolEndsOnlyAfterItsStoppedDocumentsProgram();
     void aLaterRunRemovesTheTemporariesOfAKilledRunAndNothingElse();
     void thousandsOfBrokenRowsAreCountedBeyondTheFirstThousand();
     void safeNamesKeepTheFormatsExtension_data();
@@ -522,6 +537,28 @@ void TestBatchTool::aKilledToolStopsItsDocumentsProgram()
     QVERIFY2(!left.join(u' ').contains(u".stelmar-batch-"_s), qPrintable(left.join(u' ')));
     QThread::msleep(500);
     QCOMPARE(TestFiles::snapshot(run.outDir), left);
+#endif
+}
+
+// A printed formats' program stopped (kill -STOP) when the tool is killed
+// is woken to stop as well; the tool waits for it, however long, instead of
+// ending first and leaving it with its temporary files.
+void TestBatchTool::aKilledToolEndsOnlyAfterItsStoppedDocumentsProgram()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the process states read here are Linux's");
+#else
+    PdfRun run;
+    if (!run.start())
+        QSKIP("the run ended before it could be killed");
+    QCOMPARE(::kill(pid_t(run.documents), SIGSTOP), 0);
+    QTRY_COMPARE(stateOf(run.documents), QByteArray("T"));
+    QCOMPARE(::kill(pid_t(run.tool.processId()), SIGTERM), 0);
+    QVERIFY(run.tool.waitForFinished(60000));
+
+    QCOMPARE(run.tool.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!isRunning(run.documents));
+    QCOMPARE(runTemporaries(run.outDir), QStringList());
 #endif
 }
 

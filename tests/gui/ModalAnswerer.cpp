@@ -108,6 +108,24 @@ void ModalAnswerer::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    // Answered once it has the keyboard, as by a teacher: a name set in a
+    // file dialog not yet active leaves its earlier file selected, which a
+    // slow machine then saves to. One that never gets it fails the test.
+    if (modal != m_waitingFor) {
+        m_waitingFor = modal;
+        m_waitingSince.start();
+    }
+    if (!modal->isActiveWindow()) {
+        if (!m_waitingSince.hasExpired(neverActiveAfterMs))
+            return;
+        m_unexpected += modal->objectName() + u" (never active)"_s;
+        m_waitingFor = nullptr;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        return;
+    }
+    // The same dialog shown again waits anew.
+    m_waitingFor = nullptr;
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         m_messages += box->text();
     if (m_expected.isEmpty() || m_expected.first().first != modal->objectName()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -46,7 +48,12 @@ private:
     static Answer chooseFile(const QString &path, int button);
     void poll();
 
+    // How long a modal may take to become the active window.
+    static constexpr qint64 neverActiveAfterMs = 30000;
+
     QTimer m_timer;
+    QPointer<QWidget> m_waitingFor;
+    QElapsedTimer m_waitingSince;
     QList<QPair<QString, Answer>> m_expected;
     QStringList m_unexpected;
     QStringList m_messages;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchCommand.h"
 #include "batch/PrintedDocuments.h"
 #include "batch/StopSignals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/PrintedDocuments.h"
 
 #include "document/DocumentFile.h"

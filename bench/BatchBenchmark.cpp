@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool on a class of 1,000 and of 10,000 pupils, as a whole
 // process from start to exit, against the floor: the same bytes written into
 // as many files by a plain loop of fopen, fwrite and fclose. Tool and floor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the benchmarks' figures as a Markdown table: each measured run next
 // to its floor, with the ratio and the goal. Reads the JSON files that
 // Google Benchmark writes with --benchmark_out; takes the median when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One characteristic from start to saved bytes: the opening lines, 32
 // answers, the closing lines and the Windows-1251 encoding, the work behind
 // "готово" apart from the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class PDF's floor, a program of its own: the memory of one file, the
 // class file read and its first pupil's text in one QTextDocument printed
 // by one QPdfWriter into one file. Prints its peak resident memory in KiB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Class files that once cost the square of their size, each at two sizes
 // ten times apart, so that the ratio shows the growth: a header of many
 // more columns than its short rows have, a class of namesakes in the batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 45-line characteristic saved as a PDF and as OpenDocument text, each
 // against the plain text save of the same text in the same iteration, the
 // order alternating, so that both see the same disk and machine load.

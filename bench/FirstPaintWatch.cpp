@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into a program with LD_PRELOAD, so that the program is measured
 // unchanged: at the first paint of any of its windows it writes
 // "painted PEAK" (PEAK: its peak resident memory in KiB) on standard output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "HandBuiltForm1.h"
 
 #include <QCheckBox>

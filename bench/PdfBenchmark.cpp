@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's PDFs, in the process: each pupil's PDF made on the helper
 // threads, against a floor of Qt's own parts on the same number of threads
 // (a QTextDocument of the text printed by a QPdfWriter into a file, a pupil

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program of its own, run by stelmar-bench-windows: the data window shown,
 // the dictionary read (or found missing) as the program reads it after that
 // window's first paint, then the questionnaire window built and shown to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Russian spelling with the two well-kept checkers that read Debian's
 // hunspell-ru, Hunspell and Nuspell: every word of a 10,000-line memo and of
 // one line (what the memo checks again when a line changes), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up to the first paint of its data window, against
 // floors that are programs of their own: a bare window of its size, one with
 // a label, and the same content built by hand. Every contender is a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of the program's start-up, each a program of its own started as
 // the program is: a bare window of the data window's size, the same with one
 // label (the font system any window with text needs), and the data window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows, offscreen: lines appended to the questionnaire's memo through
 // the window's own append path, the save of a large memo, and the data
 // window built and shown in a running program. The program's start-up is

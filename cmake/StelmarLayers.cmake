@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers' include paths. Sources include by the path from the project's
 # root ("common/Result.h"), but no target sees the whole root: each library
 # publishes only its own folder, through a folder of the build tree that holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class file reader on any bytes a spreadsheet program, an editor or a
 // damaged disk may produce: it must never crash, and what it hands the batch
 // tool must keep the reader's promises. The first pupils are then written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class file the windows write back into, on any bytes: read and written
 // unchanged it gives the same bytes, and a pupil's answers written into it
 // read back as written, with every other pupil as it was.

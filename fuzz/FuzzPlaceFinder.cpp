@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for places on any text, with the Russian dictionary when it is
 // installed, and the promises the memo and the batch listing rely on: every
 // place selects exactly its text, the places come in order without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questionnaire driven by any sequence of presses: forward with any
 // option, back, and the teacher typing into or deleting from the memo. It
 // must never crash, and as long as the teacher has not typed, the text must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader on any bytes a conf.ini may hold, and the promise
 // the data window relies on: what was stored is what the next run reads,
 // whatever the file held before.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUTPUT, a C++ source that holds the bytes of INPUT, the rules for
 # declining Russian names, so that the program needs no file of its own.
 file(READ "${INPUT}" hex HEX)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a freshly made, minimal Debian 12 root (no
 # Qt, no fonts, nothing but apt), without its Recommends, and runs it there:
 # the batch tool must tell its version and write the sample class in every

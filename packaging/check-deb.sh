@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Debian package the way a school's machine gets it: installs it
 # with apt-get, starts the program through its desktop entry on a throwaway X
 # display, checks that every library and font the running program loaded

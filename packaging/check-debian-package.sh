@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made the Debian way and tried as a school's machine
 # gets it: makes the orig tarball (scripts/source-tarball.sh), builds the
 # source and binary packages from it with dpkg-buildpackage with no network

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into an empty folder and checks that a desktop finds there
 # what the desktop entry and the metainfo promise: the programs, the entry,
 # the icon in every size it is named in, and the metainfo.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by check-deb.sh and check-deb-clean-root.sh; sourced, not run.
 
 # The .deb to check: the one given, or the newest in build/. Prints its

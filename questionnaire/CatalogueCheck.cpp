@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks catalogue.json when the project builds: a row that the program
 // could not use fails the build, with the place and the fault in Russian.
 #include "questionnaire/CatalogueData.h"

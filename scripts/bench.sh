@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks into build-bench/ (or
 # $STELMAR_BENCH_BUILD_DIR), runs them and prints their figures as a table of
 # ratios. The figures are for reading: nothing here passes or fails on a time.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds Stelmar for Windows x86_64 with Debian's MinGW-w64 into
 # build-windows/ (or $STELMAR_WINDOWS_BUILD_DIR), from the Qt and ICU/Nuspell
 # prefixes in ../shared/toolchains/ (or $STELMAR_WINDOWS_TOOLCHAINS), then

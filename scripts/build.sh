@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Stelmar into build/ (or $STELMAR_BUILD_DIR): the
 # targets named as arguments, or everything, the tests included. The settings
 # are those of the CMake preset $STELMAR_PRESET (default dev; CI uses ci, which

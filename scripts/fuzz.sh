@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the libFuzzer targets with clang into
 # build-fuzz/ (or $STELMAR_FUZZ_BUILD_DIR) and runs each for a bounded time,
 # starting from its seed corpus in fuzz/corpus/<target>/. Fails on any crash,

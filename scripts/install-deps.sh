@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Stelmar needs for the given purposes, only
 # those that are missing; apt-get runs through sudo when not root.
 #   install-deps.sh [--print] [PURPOSE...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the npm packages the build reads: the rules for declining Russian
 # names (petrovich, MIT licence), pinned in third_party/petrovich/package-lock.json.
 # npm itself comes from Debian when the machine has none.

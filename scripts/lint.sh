@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The code's habits, checked: every C++ file as clang-format (.clang-format)
 # writes it, and clang-tidy's checks (.clang-tidy) over the program's sources
 # in the build folder build/ (or $STELMAR_BUILD_DIR), which is configured first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what running needs, builds the program and the batch tool (not the
 # tests), and starts the program.
 set -euo pipefail

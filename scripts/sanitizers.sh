@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the whole project with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (or $STELMAR_ASAN_BUILD_DIR),
 # benchmarks included so that they keep building, and runs every test there.

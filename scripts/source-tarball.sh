@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the orig source tarball the Debian package builds from, without the
 # network: the files git tracks (as they are in the work tree, debian/ left
 # out, as Debian's orig tarballs have it) and the files of the petrovich npm

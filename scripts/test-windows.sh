@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Windows programs (scripts/build-windows.sh, with the
 # installer), runs every test suite under Wine on the offscreen platform,
 # checks that the batch tool writes on Windows what it writes on Linux for

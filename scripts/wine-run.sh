@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program of the cross build under Wine, as CTest does for
 # every test (the windows preset's CMAKE_CROSSCOMPILING_EMULATOR):
 #   wine-run.sh PROGRAM.exe [ARGUMENT...]

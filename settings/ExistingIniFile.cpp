@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ExistingIniFile.h"
 
 #include "common/BoundedRead.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the data window's picture: a school under the sun, an apple and
 books in front. Writes app/picture.jpg (200 x 255); needs only Python and
 ImageMagick's convert.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshots/printed-page-*.png: the pages of a characteristic
 # as printed, from the sample class through the batch tool's PDF and
 # pdftoppm (poppler-utils), at 100 dots an inch.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshots/*.png: builds the program and draws both windows
 # on a throwaway X display (Xvfb) with a fresh settings folder.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs stelmar-question-list and fails when the guide's copy differs, saying
 # how to bring the guide up to date.
 # EMULATOR runs a cross-built program (Wine); a Windows console's lines end

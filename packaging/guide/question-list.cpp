@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the appendix of the teacher's guide that lists the questionnaire:
 // every question's heading and the text of each of its options, numbered as
 // the radio buttons and as the answer columns of a class file count them.

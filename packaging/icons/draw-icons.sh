@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon into the PNG sizes desktops ask for. The PNGs are
 # committed, so building and installing need no SVG renderer; run this again
 # after changing one of the drawings (needs rsvg-convert from librsvg2-bin and

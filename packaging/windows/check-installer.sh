@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Windows installer under Wine as an IT person would: a silent
 # install with the desktop shortcut, the program started from where it was
 # installed, the batch tool run there on a sample class, and a silent

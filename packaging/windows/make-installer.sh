@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the NSIS installer of the laid-out Windows folder:
 #   make-installer.sh FOLDER VERSION OUTFILE [LICENSE]
 # Every file of FOLDER is listed by name, for the installer to put in place

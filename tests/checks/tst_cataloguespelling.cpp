@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks/PlaceFinder.h"
 #include "checks/SpellChecker.h"
 #include "questionnaire/CharacteristicComposer.h"

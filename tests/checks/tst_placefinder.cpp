@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks/PlaceFinder.h"
 #include "names/NameDecliner.h"
 #include "pupil/StudentRecord.h"

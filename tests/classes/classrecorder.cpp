@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test: a copy of the program recording into a class file, for the
 // test of two copies at once. Records the pupils whose row index modulo
 // STEP is OFFSET, each as soon as the last is written, and prints the line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the readers share: a device read up to a cap and no further, and
 // text quoted in messages with what could drive a terminal escaped.
 #include "common/BoundedRead.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failing disk for one folder, preloaded into a test's child process
 // (LD_PRELOAD): the N-th system call of one kind on a path under the folder
 // fails with a chosen error, or does half its work first, as a full disk or

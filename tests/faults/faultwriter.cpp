@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One write of the program, done once in a process of its own so that the
 // fault sweep can make its system calls fail: the window's saves (a
 // characteristic in each format with its backup, and as text with a PDF

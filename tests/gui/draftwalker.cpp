@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a test of its own: the program's windows, made and started as the
 // program makes them, walked through the questionnaire by itself, one
 // answer as soon as the last is handled. It prints "answered N" after each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws both windows as a teacher sees them and writes them as PNG files
 // into the folder given on the command line: the data window on a first run
 // and with the sample class open, the questionnaire of a girl on questions 1,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plants a refused word in one sentence of catalogue.json and runs the check
 # the build runs: it must fail and name the row. The file as it is must pass.
 # EMULATOR runs a cross-built check (Wine).

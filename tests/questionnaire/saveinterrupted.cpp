@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a long characteristic to the path given on the command line under a
 // file size limit that ends the process halfway through the write, as a
 // kill would. tst_characteristic runs it and looks at what is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ExistingIniFile.h"
 #include "settings/IniSyntax.h"
 #include "settings/PreferencesFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test and every program a test starts (not through the
 // support library, whose unused objects the linker drops), so that none of
 // them reads or writes the user's own conf.ini, backups or drafts, also

@@ -41,8 +41,7 @@ public:
     // Plain text needs nothing more; PDF, OpenDocument and the class PDF
     // need the documents given with setDocuments().
     BatchRunner(const QString &classPath, const QString &outputDir,
-                StudentRecord::Style style = StudentRecord::Style::Draft,
-                DocumentFormat format = DocumentFormat::Text);
+                StudentRecord::Style style = StudentRecord::Style::Draft, DocumentFormat format = DocumentFormat::Text);
     ~BatchRunner();
 
     // After writing, also list the places left in each file (blanks,

@@ -24,8 +24,7 @@ void stopRun(int signalNumber)
         // The run has ended once that program has removed its temporary
         // files and ended too, however long that takes under load: the
         // tool never ends while its helper still writes.
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
     }
     AtomicFileBatch::removeTemporariesBeforeExit();
     RunTemporaries::removeLockBeforeExit();

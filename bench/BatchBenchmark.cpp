@@ -39,7 +39,9 @@ enum Place { OnDisk = 0, OnTmpfs = 1 };
 QString tmpfsFolder()
 {
 #ifdef Q_OS_LINUX
-    struct statfs status {};
+    struct statfs status
+    {
+    };
     if (statfs("/dev/shm", &status) == 0 && status.f_type == TMPFS_MAGIC)
         return u"/dev/shm"_s;
 #endif
@@ -61,7 +63,8 @@ struct BatchInput
     std::string error;
 
     BatchInput(int pupilCount, Place place)
-        : folder(place == OnTmpfs ? tmpfsFolder() + u"/stelmar-bench-XXXXXX"_s : QDir::tempPath() + u"/stelmar-bench-XXXXXX"_s)
+        : folder(place == OnTmpfs ? tmpfsFolder() + u"/stelmar-bench-XXXXXX"_s
+                                  : QDir::tempPath() + u"/stelmar-bench-XXXXXX"_s)
     {
         if (place == OnTmpfs && tmpfsFolder().isEmpty()) {
             error = "no tmpfs at /dev/shm";
@@ -101,7 +104,7 @@ struct BatchInput
 const BatchInput &batchInput(int pupilCount, Place place)
 {
     static std::map<std::pair<int, Place>, std::unique_ptr<BatchInput>> inputs;
-    auto &input = inputs[{ pupilCount, place }];
+    auto &input = inputs[{pupilCount, place}];
     if (!input)
         input = std::make_unique<BatchInput>(pupilCount, place);
     return *input;
@@ -140,8 +143,7 @@ bool runFloor(const BatchInput &input, const std::string &output)
 
 // The seconds one write of the class took into a fresh folder, or a
 // negative number when it did not write what it should.
-template<typename WriteClass>
-double timedWrite(const BatchInput &input, int run, WriteClass writeClass)
+template <typename WriteClass> double timedWrite(const BatchInput &input, int run, WriteClass writeClass)
 {
     const std::string output = input.freshFolder(run);
     const auto start = std::chrono::steady_clock::now();
@@ -174,8 +176,7 @@ double median(std::vector<double> values)
 
 // Each iteration is one pair, measured then floor; the iteration's time is
 // the measured one's.
-template<typename WriteClass>
-void pairedWithFloor(benchmark::State &state, WriteClass measured)
+template <typename WriteClass> void pairedWithFloor(benchmark::State &state, WriteClass measured)
 {
     const int pupils = int(state.range(0));
     const BatchInput &input = batchInput(pupils, Place(state.range(1)));
@@ -211,11 +212,11 @@ void batchAgainstFloor(benchmark::State &state)
     pairedWithFloor(state, runTool);
 }
 BENCHMARK(batchAgainstFloor)
-    ->ArgNames({ "pupils", "tmpfs" })
-    ->Args({ 1000, OnDisk })
-    ->Args({ 10000, OnDisk })
-    ->Args({ 1000, OnTmpfs })
-    ->Args({ 10000, OnTmpfs })
+    ->ArgNames({"pupils", "tmpfs"})
+    ->Args({1000, OnDisk})
+    ->Args({10000, OnDisk})
+    ->Args({1000, OnTmpfs})
+    ->Args({10000, OnTmpfs})
     ->Iterations(11)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -274,9 +275,9 @@ void fileBatchAgainstFloor(benchmark::State &state)
     pairedWithFloor(state, runFileBatch);
 }
 BENCHMARK(fileBatchAgainstFloor)
-    ->ArgNames({ "pupils", "tmpfs" })
-    ->Args({ 1000, OnDisk })
-    ->Args({ 1000, OnTmpfs })
+    ->ArgNames({"pupils", "tmpfs"})
+    ->Args({1000, OnDisk})
+    ->Args({1000, OnTmpfs})
     ->Iterations(11)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -10,18 +10,17 @@ namespace {
 
 const QStringList &surnames()
 {
-    static const QStringList names{
-        u"Иванов"_s,   u"Смирнов"_s,  u"Кузнецов"_s, u"Попов"_s,    u"Васильев"_s,
-        u"Петров"_s,   u"Соколов"_s,  u"Михайлов"_s, u"Новиков"_s,  u"Фёдоров"_s,
-        u"Морозов"_s,  u"Волков"_s,   u"Алексеев"_s, u"Лебедев"_s,  u"Семёнов"_s,
-        u"Егоров"_s,   u"Павлов"_s,   u"Козлов"_s,   u"Степанов"_s, u"Николаев"_s};
+    static const QStringList names{u"Иванов"_s,  u"Смирнов"_s, u"Кузнецов"_s, u"Попов"_s,    u"Васильев"_s,
+                                   u"Петров"_s,  u"Соколов"_s, u"Михайлов"_s, u"Новиков"_s,  u"Фёдоров"_s,
+                                   u"Морозов"_s, u"Волков"_s,  u"Алексеев"_s, u"Лебедев"_s,  u"Семёнов"_s,
+                                   u"Егоров"_s,  u"Павлов"_s,  u"Козлов"_s,   u"Степанов"_s, u"Николаев"_s};
     return names;
 }
 
 const QStringList &firstNames()
 {
     static const QStringList names{u"Александр"_s, u"Дмитрий"_s, u"Максим"_s, u"Сергей"_s, u"Андрей"_s,
-                                   u"Алексей"_s,    u"Артём"_s,   u"Илья"_s,   u"Кирилл"_s, u"Михаил"_s};
+                                   u"Алексей"_s,   u"Артём"_s,   u"Илья"_s,   u"Кирилл"_s, u"Михаил"_s};
     return names;
 }
 
@@ -68,8 +67,8 @@ CharacteristicComposer::Answers BenchmarkPupils::answers(int pupil)
 
 QByteArray BenchmarkPupils::classFile(int count)
 {
-    QStringList header{u"School"_s,  u"Teacher"_s,   u"Director"_s,  u"Grade"_s,      u"BirthYear"_s,
-                       u"Address"_s, u"Surname"_s,   u"FirstName"_s, u"Patronymic"_s, u"Sex"_s};
+    QStringList header{u"School"_s,  u"Teacher"_s, u"Director"_s,  u"Grade"_s,      u"BirthYear"_s,
+                       u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s};
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         header.append(u"Q"_s + QString::number(question));
     QString text = header.join(u';') + u"\r\n"_s;

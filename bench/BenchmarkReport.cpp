@@ -41,7 +41,10 @@ const QList<Figure> &figures()
 {
     static const QList<Figure> list{
         {u"One characteristic: start, 32 answers, closing lines, encoding (CPU)"_s,
-         u"composeAndEncode"_s, {}, Clock::Cpu, 1000},
+         u"composeAndEncode"_s,
+         {},
+         Clock::Cpu,
+         1000},
         {u"The same and saved to a file (CPU)"_s, u"composeAndSave"_s, {}, Clock::Cpu, 1000},
         {u"Batch tool, 1,000 pupils on the disk, whole process / fopen-fwrite-fclose loop, in pairs"_s,
          u"batchAgainstFloor/pupils:1000/tmpfs:0/iterations:11"_s, pairedFloor, Clock::Real, 2.5},
@@ -61,33 +64,36 @@ const QList<Figure> &figures()
          u"wideHeaderShortRows/20000"_s, u"wideHeaderShortRows/2000"_s, Clock::Cpu, 12},
         {u"A class file of rows whose quote never closes: 3,500,000 rows (10 MB) / 350,000 (CPU)"_s,
          u"unclosedQuoteRows/3500000"_s, u"unclosedQuoteRows/350000"_s, Clock::Cpu, 12},
-        {u"Batch tool in the process, a class of namesakes: 20,000 pupils / 2,000"_s,
-         u"batchOfNamesakes/20000"_s, u"batchOfNamesakes/2000"_s, Clock::Real, 12},
-        {u"Batch tool in the process, 20,000 namesakes / 20,000 distinct names"_s,
-         u"batchOfNamesakes/20000"_s, u"batchOfDistinctNames/20000"_s, Clock::Real, 1.5},
-        {u"One characteristic of 45 lines saved as PDF / as plain text, in the same iterations"_s,
-         u"pdfOf45Lines"_s, u"pdfOf45Lines:floor"_s, Clock::Real, 0},
-        {u"The same as OpenDocument / as plain text"_s, u"openDocumentOf45Lines"_s,
-         u"openDocumentOf45Lines:floor"_s, Clock::Real, 0},
+        {u"Batch tool in the process, a class of namesakes: 20,000 pupils / 2,000"_s, u"batchOfNamesakes/20000"_s,
+         u"batchOfNamesakes/2000"_s, Clock::Real, 12},
+        {u"Batch tool in the process, 20,000 namesakes / 20,000 distinct names"_s, u"batchOfNamesakes/20000"_s,
+         u"batchOfDistinctNames/20000"_s, Clock::Real, 1.5},
+        {u"One characteristic of 45 lines saved as PDF / as plain text, in the same iterations"_s, u"pdfOf45Lines"_s,
+         u"pdfOf45Lines:floor"_s, Clock::Real, 0},
+        {u"The same as OpenDocument / as plain text"_s, u"openDocumentOf45Lines"_s, u"openDocumentOf45Lines:floor"_s,
+         Clock::Real, 0},
         {u"Batch tool, 1,000 pupils as PDF / as plain text, in the same iterations"_s, u"batchPdfProcess"_s,
          u"batchPdfProcess:floor"_s, Clock::Real, 0},
-        {u"Memo: 10,000 appended lines / 1,000 appended lines"_s, u"memoAppend/10000"_s,
-         u"memoAppend/1000"_s, Clock::Cpu, 12},
+        {u"Memo: 10,000 appended lines / 1,000 appended lines"_s, u"memoAppend/10000"_s, u"memoAppend/1000"_s,
+         Clock::Cpu, 12},
         {u"Typing a letter and taking it out, in a 10,000-line memo / in a 10-line memo"_s, u"memoTyping/10000"_s,
          u"memoTyping/10"_s, Clock::Cpu, 1.5},
         {u"The same in a 10,000-line memo (CPU)"_s, u"memoTyping/10000"_s, {}, Clock::Cpu, 16000},
-        {u"The same / a plain text edit that checks nothing"_s, u"memoTyping/10000"_s,
-         u"memoTypingFloor/10000"_s, Clock::Cpu, 0},
+        {u"The same / a plain text edit that checks nothing"_s, u"memoTyping/10000"_s, u"memoTypingFloor/10000"_s,
+         Clock::Cpu, 0},
         {u"Spelling every word of a 10,000-line memo: Hunspell / Nuspell"_s, u"hunspellWholeMemo"_s,
          u"nuspellWholeMemo"_s, Clock::Cpu, 0},
         {u"Spelling every word of one line: Hunspell / Nuspell"_s, u"hunspellOneLine"_s, u"nuspellOneLine"_s,
          Clock::Cpu, 0},
         {u"Suggestions for one misspelt word: Hunspell / Nuspell"_s, u"hunspellSuggest"_s, u"nuspellSuggest"_s,
          Clock::Cpu, 0},
-        {u"Places of a 10,000-line memo, spelling included, answers remembered (CPU)"_s, u"placesWholeMemo"_s, {},
-         Clock::Cpu, 0},
-        {u"Saving a 10 MB memo / fopen-fwrite-fclose of its bytes"_s, u"memoSave10MB"_s,
-         u"writeMemoBytesFloor"_s, Clock::Real, 0},
+        {u"Places of a 10,000-line memo, spelling included, answers remembered (CPU)"_s,
+         u"placesWholeMemo"_s,
+         {},
+         Clock::Cpu,
+         0},
+        {u"Saving a 10 MB memo / fopen-fwrite-fclose of its bytes"_s, u"memoSave10MB"_s, u"writeMemoBytesFloor"_s,
+         Clock::Real, 0},
         {u"Form1 built and shown in a running program / a bare window of its size"_s, u"showForm1"_s,
          u"showBareWindow"_s, Clock::Real, 0},
         {u"One keystroke, 10,000-line memo / 10-line memo, in pairs"_s,
@@ -193,7 +199,8 @@ void readResults(const QString &path, QHash<QString, Timing> &timings, QTextStre
             continue;
         const QString unit = entry.value(u"time_unit"_s).toString();
         Timing timing{toMicroseconds(entry.value(u"cpu_time"_s).toDouble(), unit),
-                      toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit), {}};
+                      toMicroseconds(entry.value(u"real_time"_s).toDouble(), unit),
+                      {}};
         timing.counters = entry;
         timings.insert(name, timing);
         if (aggregate)
@@ -292,8 +299,8 @@ int main(int argc, char *argv[])
             if (measured >= 0)
                 metText = measured < figure.goal ? u"yes"_s : u"**no**"_s;
         }
-        out << "| " << figure.label << " | " << measuredText << " | " << floorText << " | " << ratioText
-            << " | " << goalText << " | " << metText << " |\n";
+        out << "| " << figure.label << " | " << measuredText << " | " << floorText << " | " << ratioText << " | "
+            << goalText << " | " << metText << " |\n";
     }
     return 0;
 }

@@ -170,8 +170,7 @@ void memoSave10MB(benchmark::State &state)
     const QString path = folder.filePath(u"characteristic.doc"_s);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const Result saved =
-            CharacteristicFile(buffer.text()).save(path, CharacteristicFile::Encoding::Windows1251);
+        const Result saved = CharacteristicFile(buffer.text()).save(path, CharacteristicFile::Encoding::Windows1251);
         state.SetIterationTime(secondsSince(start));
         if (!saved) {
             state.SkipWithError(saved.errorText().toStdString().c_str());
@@ -186,8 +185,7 @@ BENCHMARK(memoSave10MB)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void writeMemoBytesFloor(benchmark::State &state)
 {
-    const QByteArray bytes =
-        CharacteristicFile::encode(tenMegabyteText(), CharacteristicFile::Encoding::Windows1251);
+    const QByteArray bytes = CharacteristicFile::encode(tenMegabyteText(), CharacteristicFile::Encoding::Windows1251);
     const QTemporaryDir folder;
     const std::string path = folder.filePath(u"characteristic.doc"_s).toStdString();
     for (auto _ : state) {
@@ -437,8 +435,7 @@ BENCHMARK(questionnaireOpenedWithTheDictionary)->UseManualTime()->Iterations(11)
 
 // Within a running program: the data window built and shown to its first
 // paint, against a bare window of the same size.
-template<typename Window>
-void showUntilPainted(benchmark::State &state)
+template <typename Window> void showUntilPainted(benchmark::State &state)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -457,10 +454,7 @@ void showUntilPainted(benchmark::State &state)
     }
 }
 BENCHMARK_TEMPLATE(showUntilPainted, DataWindow)->Name("showForm1")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(showUntilPainted, QWidget)
-    ->Name("showBareWindow")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(showUntilPainted, QWidget)->Name("showBareWindow")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

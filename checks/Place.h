@@ -43,7 +43,7 @@ struct Place
     QString text;
     // For a contradiction: the other sentence and its line.
     int otherLine = 0;
-    QString otherText {};
+    QString otherText{};
 
     // The kind as the teacher reads it, in Russian.
     static QString kindName(Kind kind);

@@ -110,8 +110,9 @@ Result WordList::add(const QString &word)
     // over, and words another copy of the program added stay.
     QStringList words;
     if (const Result read = readFile(words); !read)
-        return Result::failure(failed + u"его не удалось прочитать целиком, а записать его заново значило бы "
-                                        u"потерять слова в нём.\n"_s
+        return Result::failure(failed
+                               + u"его не удалось прочитать целиком, а записать его заново значило бы "
+                                 u"потерять слова в нём.\n"_s
                                + read.errorText());
     // The list as it was stays among the backups, as a replaced
     // characteristic does.

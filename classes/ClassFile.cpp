@@ -36,8 +36,8 @@ constexpr qsizetype noField = -1;
 const QStringList &columnNames()
 {
     static const QStringList names = [] {
-        QStringList list { u"School"_s, u"Teacher"_s, u"Director"_s, u"Grade"_s, u"BirthYear"_s,
-                           u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s };
+        QStringList list{u"School"_s,  u"Teacher"_s, u"Director"_s,  u"Grade"_s,      u"BirthYear"_s,
+                         u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s};
         for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
             list.append(u"Q"_s + QString::number(question));
         list.append(ClassFile::fileColumn());
@@ -55,9 +55,9 @@ bool isRequired(int column, ClassFile::Columns required)
 
 QString *detailField(StudentRecord &record, int column)
 {
-    QString *const fields[] = { &record.School, &record.Teacher, &record.Director, &record.Grade,
-                                &record.BirthYear, &record.Address, &record.Surname, &record.FirstName,
-                                &record.Patronymic };
+    QString *const fields[] = {&record.School,  &record.Teacher,   &record.Director,
+                               &record.Grade,   &record.BirthYear, &record.Address,
+                               &record.Surname, &record.FirstName, &record.Patronymic};
     return column < sexColumn ? fields[column] : nullptr;
 }
 
@@ -182,7 +182,7 @@ QString bytePosition(QByteArrayView bytes, qsizetype offset)
 struct HeaderLayout
 {
     CsvRecord record;
-    std::array<qsizetype, knownColumnCount> fieldOf {};
+    std::array<qsizetype, knownColumnCount> fieldOf{};
     int recognised = 0;
     QString namedTwice;
 
@@ -285,8 +285,7 @@ bool isBroken(const CsvRecord &record, const HeaderLayout &header)
 
 // textHoldsNul: whether the whole text holds a NUL, so that the fields of a
 // text without one need no look of their own.
-QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter,
-                               bool textHoldsNul)
+QStringList structuralProblems(const CsvRecord &record, const HeaderLayout &header, QChar delimiter, bool textHoldsNul)
 {
     // The rows of a sound file.
     if (record.problem == CsvRecord::Problem::None && record.fields.size() == header.record.fields.size()

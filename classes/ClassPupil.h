@@ -10,7 +10,7 @@ struct ClassPupil
     // The physical line of the class file the pupil's row starts on.
     int line = 0;
     StudentRecord record;
-    CharacteristicComposer::Answers answers {};
+    CharacteristicComposer::Answers answers{};
     // The characteristic saved for the pupil, as the class file records it;
     // empty while none is.
     QString savedFile;

@@ -98,8 +98,8 @@ ClassRoster ClassRoster::open(const QString &path)
         return roster;
     const ClassFile file = ClassFile::parse(bytes, ClassFile::Columns::NamesAtLeast);
     if (!file.status()) {
-        roster.m_status = Result::failure(u"Файл класса "_s + shownPath(path) + u" не прочитан: "_s
-                                          + file.status().errorText());
+        roster.m_status =
+            Result::failure(u"Файл класса "_s + shownPath(path) + u" не прочитан: "_s + file.status().errorText());
         return roster;
     }
     roster.take(bytes);
@@ -313,8 +313,9 @@ Result ClassRoster::record(qsizetype index, const StudentRecord &used, const Cha
     const bool readsBack = check.status().isOk() && check.pupils().size() == file.pupils().size()
         && check.pupils().at(target).answers == recorded && check.pupils().at(target).savedFile == savedFile;
     if (!readsBack)
-        return Result::failure(failed + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
-                                        u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);
+        return Result::failure(failed
+                               + u"записанный, файл читался бы иначе, чем теперь: в нём есть строка с "
+                                 u"незакрытой кавычкой. Исправьте строки с ошибками в таблице"_s);
     const Result saved = write(m_path, written, base);
     if (!saved)
         return Result::failure(failed + saved.errorText());

@@ -102,7 +102,6 @@ ClassTable::ClassTable(const QByteArray &bytes, const ClassFile &file)
         m_rowOfLine.insert(row.line, m_rows.size());
         m_rows.append(row);
     }
-
 }
 
 QByteArray ClassTable::bytes() const
@@ -178,8 +177,8 @@ QByteArray ClassTable::cellFor(const QString &value, bool quoted) const
 {
     bool storable = true;
     const QByteArray bytes = encoded(value, &storable);
-    const bool needsQuotes = bytes.contains(m_delimiter) || bytes.contains(quote) || bytes.contains('\n')
-        || bytes.contains('\r');
+    const bool needsQuotes =
+        bytes.contains(m_delimiter) || bytes.contains(quote) || bytes.contains('\n') || bytes.contains('\r');
     if (!quoted && !needsQuotes)
         return bytes;
     return quote + QByteArray(bytes).replace("\"", "\"\"") + quote;

@@ -73,7 +73,8 @@ Result inPlaceFailure(int error, int restoreError)
     return Result::failure(FileErrorText::reason(error)
                            + (restoreError == 0 ? u"; прежнее содержимое файла записано обратно"_s
                                                 : u"; прежнее содержимое вернуть не удалось, файл может быть "
-                                                  u"испорчен: "_s + FileErrorText::reason(restoreError)));
+                                                  u"испорчен: "_s
+                                      + FileErrorText::reason(restoreError)));
 }
 
 // Writes bytes over what the path holds. The path is opened without waiting
@@ -88,7 +89,9 @@ Result writeInPlace(const QString &path, const QByteArray &bytes, InPlace expect
     int fd = ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return systemFailure(errno);
-    struct stat status {};
+    struct stat status
+    {
+    };
     int error = ::fstat(fd, &status) != 0 ? errno : 0;
     const bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
     if (error == 0 && (expected == InPlace::Device ? !device : !S_ISREG(status.st_mode))) {
@@ -169,7 +172,9 @@ bool forbidsNewFiles(int systemError)
 bool isDevice(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0
         && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode));
 #else
@@ -266,7 +271,9 @@ Result replaceThroughTemporary(const QString &target, const QByteArray &bytes, A
 {
     const QByteArray targetName = QFile::encodeName(target);
     mode_t mode = 0666;
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool replacing = ::stat(targetName.constData(), &existing) == 0;
     if (replacing) {
         // A file that may not be written is refused, even where the folder
@@ -328,7 +335,9 @@ QString AtomicFile::nonRegularKind(const QString &path, bool followLinks)
 {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
+    struct stat status
+    {
+    };
     const int result = followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
     return result == 0 ? UnixFiles::kindOf(status.st_mode) : QString();
 #else
@@ -371,7 +380,7 @@ Result AtomicFile::syncFolder(const QString &folder)
 
 Result AtomicFile::write(const QString &path, const QByteArray &bytes)
 {
-    return write(path, bytes, Options {});
+    return write(path, bytes, Options{});
 }
 
 Result AtomicFile::write(const QString &path, const QByteArray &bytes, Options options)

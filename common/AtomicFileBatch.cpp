@@ -139,7 +139,9 @@ AtomicFileBatch::~AtomicFileBatch()
 Result AtomicFileBatch::checkFinalName(const QByteArray &finalName, Replaced &replaced) const
 {
     // lstat: a link is judged as a link, never by what it points at.
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     replaced = Replaced();
     if (m_existingKnown && !m_existing.contains(finalName)) {
         // Nothing of that name when the batch began.
@@ -205,7 +207,7 @@ Result AtomicFileBatch::add(const QString &fileName, const QByteArray &bytes)
     const QByteArray temporaryName = nextTemporaryName();
     if (const UnixFiles::RightsError error = writeTemporary(temporaryName, bytes, replaced))
         return Result::failure(UnixFiles::reason(error));
-    m_pending.append({ temporaryName, finalName });
+    m_pending.append({temporaryName, finalName});
     return Result::success();
 }
 
@@ -272,7 +274,7 @@ Result AtomicFileBatch::adopt(const QString &fileName, Written &&file)
             return Result::failure(UnixFiles::reason(error));
         }
     }
-    m_pending.append({ file.temporaryName, finalName });
+    m_pending.append({file.temporaryName, finalName});
     return Result::success();
 }
 
@@ -286,8 +288,8 @@ QList<Result> AtomicFileBatch::commit()
         // The error may be another program's on the same file system:
         // each file's own sync tells whether it is one of ours.
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
-            const int fd = ::openat(m_folderHandle, m_pending[i].temporaryName.constData(),
-                                    O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd =
+                ::openat(m_folderHandle, m_pending[i].temporaryName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             const int error = fd < 0 ? errno : syncFile(fd, QFile::decodeName(m_pending[i].finalName));
             if (fd >= 0)
                 ::close(fd);
@@ -299,8 +301,10 @@ QList<Result> AtomicFileBatch::commit()
     bool renamed = false;
     for (qsizetype i = 0; i < m_pending.size(); ++i) {
         const Pending &pending = m_pending[i];
-        if (outcomes[i] && ::renameat(m_folderHandle, pending.temporaryName.constData(), m_folderHandle,
-                                      pending.finalName.constData()) != 0)
+        if (outcomes[i]
+            && ::renameat(m_folderHandle, pending.temporaryName.constData(), m_folderHandle,
+                          pending.finalName.constData())
+                != 0)
             outcomes[i] = systemFailure(errno);
         if (outcomes[i])
             renamed = true;

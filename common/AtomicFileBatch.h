@@ -108,7 +108,7 @@ private:
     bool m_existingKnown = true;
     int m_folderHandle = -1;
     int m_folderError = 0;
-    mutable std::atomic<int> m_counter { 0 };
+    mutable std::atomic<int> m_counter{0};
     QList<Pending> m_pending;
     QList<Result> m_written;
 };

@@ -102,8 +102,8 @@ bool sameBytes(const QString &first, const QString &second)
         return false;
     QByteArray aBytes;
     QByteArray bBytes;
-    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && readWhole(a, aBytes)
-        && readWhole(b, bBytes) && aBytes == bBytes;
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && readWhole(a, aBytes) && readWhole(b, bBytes)
+        && aBytes == bBytes;
 }
 
 QString unreadable(const QFile &file)

@@ -11,8 +11,8 @@
 // under the program's data location: "Name (2026-12-18 18-40-05, № 7).doc"
 // for "Name.doc", with the time of the save and the version's number, a
 // bounded number of versions per file name, the lowest number going first.
-// The number orders the versions, not the clock, which may be set wrong. A teacher who saved over the wrong file gets it back by copying a
-// version out of the folder.
+// The number orders the versions, not the clock, which may be set wrong. A teacher who saved over the wrong file gets
+// it back by copying a version out of the folder.
 class FileBackups
 {
 public:

@@ -24,7 +24,10 @@ struct RightsError
     int code = 0;
     // The owner could not be given back, rather than the rights.
     bool ofOwner = false;
-    explicit operator bool() const { return code != 0; }
+    explicit operator bool() const
+    {
+        return code != 0;
+    }
 };
 // Gives the file at fd the rights of the file it replaces, and its owner
 // and group. A user who may not give files away (EPERM without root's

@@ -37,8 +37,14 @@ public:
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
 
-    bool isValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
+    bool isValid() const
+    {
+        return m_handle != INVALID_HANDLE_VALUE;
+    }
+    HANDLE get() const
+    {
+        return m_handle;
+    }
     // Closed here, checked: the last error, or 0.
     DWORD close()
     {

@@ -78,7 +78,8 @@ QByteArray CharacteristicFile::bytes(Encoding encoding) const
     // Made only for the rare text that needs it.
     QByteArray utf8 = utf8ByteOrderMark();
     utf8.reserve(utf8.size() + m_text.size() * 2);
-    forEachLine(m_text, [&](QStringView run) { utf8 += run.toUtf8(); }, [&] { utf8 += "\r\n"; });
+    forEachLine(
+        m_text, [&](QStringView run) { utf8 += run.toUtf8(); }, [&] { utf8 += "\r\n"; });
     return utf8;
 }
 
@@ -96,7 +97,7 @@ Result CharacteristicFile::save(const QString &path, Encoding encoding) const
 {
     if (encoding == Encoding::Windows1251 && !m_unstorable.isEmpty())
         return Result::failure(saveFailureText(path, tr("в кодировке Windows-1251 нет знаков %1").arg(m_unstorable)));
-    const Result written = AtomicFile::write(path, bytes(encoding), { .writeDevicesInPlace = true });
+    const Result written = AtomicFile::write(path, bytes(encoding), {.writeDevicesInPlace = true});
     if (!written)
         return Result::failure(saveFailureText(path, written.errorText()));
     return savedOutcome(path, written);

@@ -45,8 +45,8 @@ void DocumentFile::addShippedFonts()
     // measured in it: where the system has none, in its metric twin, as
     // fontconfig does on Linux.
     const QStringList families = QFontDatabase::families();
-    for (const auto &[named, twin] : {std::pair{u"Times New Roman"_s, u"Liberation Serif"_s},
-                                      std::pair{u"Arial"_s, u"Liberation Sans"_s}}) {
+    for (const auto &[named, twin] :
+         {std::pair{u"Times New Roman"_s, u"Liberation Serif"_s}, std::pair{u"Arial"_s, u"Liberation Sans"_s}}) {
         if (!families.contains(named) && families.contains(twin))
             QFont::insertSubstitution(named, twin);
     }
@@ -108,7 +108,7 @@ Result written(const QString &path, const QByteArray &bytes)
     if (bytes.isEmpty())
         return Result::failure(CharacteristicFile::saveFailureText(path, u"не удалось разложить текст по страницам"_s));
     // As the plain text: a device the teacher chose is written in place.
-    const Result result = AtomicFile::write(path, bytes, { .writeDevicesInPlace = true });
+    const Result result = AtomicFile::write(path, bytes, {.writeDevicesInPlace = true});
     if (!result)
         return Result::failure(CharacteristicFile::saveFailureText(path, result.errorText()));
     return CharacteristicFile::savedOutcome(path, result);

@@ -37,8 +37,8 @@ QString extension(DocumentFormat format)
 QString fileName(const QString &suggestedTextName, DocumentFormat format)
 {
     const QString textExtension = extension(DocumentFormat::Text);
-    const QString stem = suggestedTextName.endsWith(textExtension) ? suggestedTextName.chopped(textExtension.size())
-                                                                    : suggestedTextName;
+    const QString stem =
+        suggestedTextName.endsWith(textExtension) ? suggestedTextName.chopped(textExtension.size()) : suggestedTextName;
     return stem + extension(format);
 }
 

@@ -143,10 +143,10 @@ QByteArray OdfPackage::write(const QList<Entry> &entries)
             put32(*header, central ? centralSignature : localSignature);
             if (central)
                 put16(*header, 20); // made by
-            put16(*header, 20);     // needed to extract
+            put16(*header, 20); // needed to extract
             put16(*header, 1 << 11); // names in UTF-8
             put16(*header, deflated ? Z_DEFLATED : 0); // method
-            put16(*header, 0);      // time
+            put16(*header, 0); // time
             put16(*header, date);
             put32(*header, crc);
             put32(*header, quint32(data.size()));

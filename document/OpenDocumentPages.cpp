@@ -86,7 +86,8 @@ QByteArray OpenDocumentPages::complete(const QByteArray &qtDocument)
             const qsizetype end = bytes.lastIndexOf("</manifest:manifest>");
             if (end < 0)
                 return QByteArray();
-            bytes.insert(end, " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n");
+            bytes.insert(
+                end, " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n");
             hasManifest = true;
         }
     }

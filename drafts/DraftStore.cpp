@@ -177,22 +177,25 @@ QByteArray DraftStore::serialise(const Draft &draft)
     QJsonArray answers;
     for (const int each : state.answers)
         answers.append(each);
-    const QJsonObject questionnaire {
-        {u"questionIndex"_s, int(state.questionIndex)}, {u"questionsLeft"_s, int(state.questionsLeft)},
-        {u"forwardEnabled"_s, state.forwardEnabled}, {u"backEnabled"_s, state.backEnabled},
-        {u"appended"_s, appended},                   {u"answers"_s, answers},
+    const QJsonObject questionnaire{
+        {u"questionIndex"_s, int(state.questionIndex)},
+        {u"questionsLeft"_s, int(state.questionsLeft)},
+        {u"forwardEnabled"_s, state.forwardEnabled},
+        {u"backEnabled"_s, state.backEnabled},
+        {u"appended"_s, appended},
+        {u"answers"_s, answers},
         {u"closingLinesAppended"_s, state.closingLinesAppended},
         {u"closingText"_s, state.closingText},
     };
-    const QJsonObject root {
+    const QJsonObject root{
         {u"format"_s, formatName},
         {u"version"_s, version},
         {u"savedAt"_s, draft.savedAt.toUTC().toString(Qt::ISODateWithMs)},
         {u"record"_s, record},
-        {u"class"_s, QJsonObject {{u"path"_s, draft.classPath}, {u"line"_s, draft.classLine}}},
+        {u"class"_s, QJsonObject{{u"path"_s, draft.classPath}, {u"line"_s, draft.classLine}}},
         {u"questionnaire"_s, questionnaire},
         {u"checkedOption"_s, draft.checkedOption},
-        {u"memo"_s, QJsonObject {{u"text"_s, draft.text}, {u"cursor"_s, draft.cursorPosition}}},
+        {u"memo"_s, QJsonObject{{u"text"_s, draft.text}, {u"cursor"_s, draft.cursorPosition}}},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -214,8 +217,8 @@ Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
         return Result::failure(u"повреждён: в нём нет номера версии"_s);
     const int fileVersion = versionValue.toInt();
     if (fileVersion < version)
-        return Result::failure(u"записан прежней версией программы (черновик версии "_s
-                               + QString::number(fileVersion) + u")"_s);
+        return Result::failure(u"записан прежней версией программы (черновик версии "_s + QString::number(fileVersion)
+                               + u")"_s);
     if (fileVersion > version)
         return Result::failure(u"записан более новой версией программы (черновик версии "_s
                                + QString::number(fileVersion) + u")"_s);
@@ -278,8 +281,7 @@ Result DraftStore::parse(const QByteArray &bytes, Draft &draft)
 
 QString DraftStore::newDraftPath() const
 {
-    const QString stem = m_folder + u"/draft-"_s
-        + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss-zzz"_s);
+    const QString stem = m_folder + u"/draft-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss-zzz"_s);
     QString path = stem + u".json"_s;
     for (int number = 2; QFileInfo::exists(path); ++number)
         path = stem + u'-' + QString::number(number) + u".json"_s;
@@ -319,8 +321,8 @@ void DraftStore::remove(const QString &path) const
 DraftStore::Scan DraftStore::scan() const
 {
     Scan scan;
-    const QFileInfoList entries = QDir(m_folder).entryInfoList({u"draft-*.json"_s}, QDir::AllEntries | QDir::System
-                                                               | QDir::Hidden, QDir::Name);
+    const QFileInfoList entries =
+        QDir(m_folder).entryInfoList({u"draft-*.json"_s}, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.filePath();
         // Another copy of the program writes it: not this one's to offer or set aside.
@@ -347,16 +349,16 @@ DraftStore::Scan DraftStore::scan() const
         // Windows renames no open file, and a damaged draft is set aside by a rename.
         file.close();
         Draft draft;
-        const Result parsed = BoundedRead::isPastLimit(bytes, largestDraft) ? Result::failure(u"повреждён: он больше 64 МБ"_s)
-                                                          : parse(bytes, draft);
+        const Result parsed = BoundedRead::isPastLimit(bytes, largestDraft)
+            ? Result::failure(u"повреждён: он больше 64 МБ"_s)
+            : parse(bytes, draft);
         if (parsed)
             scan.drafts.append({path, draft, held});
         else
             scan.setAside.append(setAside(path, bytes, parsed.errorText()));
     }
-    std::stable_sort(scan.drafts.begin(), scan.drafts.end(), [](const Found &one, const Found &other) {
-        return one.draft.savedAt > other.draft.savedAt;
-    });
+    std::stable_sort(scan.drafts.begin(), scan.drafts.end(),
+                     [](const Found &one, const Found &other) { return one.draft.savedAt > other.draft.savedAt; });
     return scan;
 }
 

@@ -57,8 +57,7 @@ void checkMessage(const QString &message)
 void writeOut(const ClassPupil &pupil)
 {
     const QString text = CharacteristicComposer::compose(pupil.record, pupil.answers);
-    FuzzCheck::require(text.startsWith(Characteristic::initialText()), "a characteristic starts with its title",
-                       text);
+    FuzzCheck::require(text.startsWith(Characteristic::initialText()), "a characteristic starts with its title", text);
     const CharacteristicFile file(text);
     const QByteArray bytes = file.bytes(file.fittingEncoding());
     FuzzCheck::require(bytes.endsWith("\r\n"), "a characteristic file ends with CR LF");
@@ -89,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            QString::number(pupil.line));
         previousLine = pupil.line;
         for (const int answer : pupil.answers)
-            FuzzCheck::require(answer >= 0 && answer <= QuestionnaireSize::optionCount, "an answer is an option or none");
+            FuzzCheck::require(answer >= 0 && answer <= QuestionnaireSize::optionCount,
+                               "an answer is an option or none");
     }
     previousLine = 0;
     for (const ClassRowError &error : file.rowErrors()) {

@@ -58,7 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 1; i < size && !closed; ++i) {
         const std::uint8_t press = data[i];
         switch (press % 10) {
-        case 0: case 1: case 2: case 3: case 4: case 5:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             if (!questionnaire.forwardEnabled())
                 break;
             if (answered.size() == 1)
@@ -86,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         FuzzCheck::require(questionnaire.questionIndex() >= 1 && questionnaire.questionIndex() <= 33,
-                           "the question index stays within 1 to 33",
-                           QString::number(questionnaire.questionIndex()));
-        FuzzCheck::require(questionnaire.shownQuestion() >= 1 && questionnaire.shownQuestion() <= QuestionnaireSize::questionCount,
+                           "the question index stays within 1 to 33", QString::number(questionnaire.questionIndex()));
+        FuzzCheck::require(questionnaire.shownQuestion() >= 1
+                               && questionnaire.shownQuestion() <= QuestionnaireSize::questionCount,
                            "a question of the catalogue is on screen");
         FuzzCheck::require(questionnaire.questionIndex() == answered.size() + 1,
                            "the question index counts the answers that stand");

@@ -74,8 +74,8 @@ void requireStoredAsRead(const SettingsFile &settings, const QHash<QString, QStr
 
 bool isLineBreak(QChar character)
 {
-    return character == u'\r' || character == u'\n' || character == QChar(0x85)
-        || character == QChar::LineSeparator || character == QChar::ParagraphSeparator;
+    return character == u'\r' || character == u'\n' || character == QChar(0x85) || character == QChar::LineSeparator
+        || character == QChar::ParagraphSeparator;
 }
 
 // Texts a teacher could have typed into the nine one-line edits, cut from
@@ -134,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingsFile settings(path);
     const QHash<QString, QString> found = settings.read();
     for (auto entry = found.cbegin(); entry != found.cend(); ++entry) {
-        FuzzCheck::require(SettingsFile::keys().contains(entry.key()), "only the nine keys are read",
-                           entry.key());
+        FuzzCheck::require(SettingsFile::keys().contains(entry.key()), "only the nine keys are read", entry.key());
         FuzzCheck::require(!entry.value().contains(u'\n') && !entry.value().contains(u'\r'),
                            "a value read from one line holds no line break", codeUnits(entry.value()));
         // A lone surrogate cannot be stored in any encoding, so it would not survive the next write.

@@ -63,9 +63,8 @@ Result CharacteristicPrinter::print(const QString &text, const QString &document
     // «Печать в файл (PDF)» suggests the folder of the characteristics.
     const PrintFileFolder fileFolder(SaveFolder().start());
     Result printed = Result::success();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
-        printed = printOn(target, text);
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&](QPrinter *target) { printed = printOn(target, text); });
     preview.exec();
     return printed;
 }
@@ -76,7 +75,7 @@ Result CharacteristicPrinter::printOn(QPrinter *printer, const QString &text)
     // whole through a temporary file, so that a failure leaves the old one.
     // The preview paints on the same printer with an engine of its own.
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()
-                        && printer->paintEngine()->type() == QPaintEngine::Pdf;
+        && printer->paintEngine()->type() == QPaintEngine::Pdf;
     if (toFile) {
         // Replaced as a save replaces, so an older file of that name is kept.
         if (const Result kept = FileBackups().keep(printer->outputFileName()); !kept)

@@ -201,8 +201,8 @@ void ClassPanel::recordSaved(qsizetype pupil, const StudentRecord &used, const C
     if (!isOpen() || pupil < 0)
         return;
     const StudentRecord listed = m_roster.pupils().value(pupil).record;
-    const QString name =
-        (listed.sex == StudentRecord::Sex::Girl ? u"Ученица: "_s : u"Ученик: "_s) + VisibleText::escaped(fullName(listed));
+    const QString name = (listed.sex == StudentRecord::Sex::Girl ? u"Ученица: "_s : u"Ученик: "_s)
+        + VisibleText::escaped(fullName(listed));
     auto whenChanged = ClassRoster::WhenChanged::Refuse;
     if (m_roster.changedOnDisk()) {
         const auto answer = NamedMessageBox::show(
@@ -268,8 +268,8 @@ void ClassPanel::showPupils(qsizetype chosen)
         for (qsizetype index = 0; index < pupils.size(); ++index) {
             const bool isDone = m_roster.isDone(index);
             done += isDone ? 1 : 0;
-            auto *item = new QListWidgetItem((isDone ? doneMark : QString()) + fullName(pupils.at(index).record),
-                                             m_list);
+            auto *item =
+                new QListWidgetItem((isDone ? doneMark : QString()) + fullName(pupils.at(index).record), m_list);
             if (isDone)
                 item->setToolTip(u"Характеристика сохранена: "_s + pupils.at(index).savedFile);
         }

@@ -42,10 +42,10 @@ struct EditField
 };
 
 const EditField editFields[] = {
-    {&Ui::DataWindow::Edit1, &StudentRecord::School},   {&Ui::DataWindow::Edit2, &StudentRecord::Teacher},
-    {&Ui::DataWindow::Edit3, &StudentRecord::Director}, {&Ui::DataWindow::Edit5, &StudentRecord::Grade},
-    {&Ui::DataWindow::Edit6, &StudentRecord::BirthYear}, {&Ui::DataWindow::Edit7, &StudentRecord::Address},
-    {&Ui::DataWindow::Edit8, &StudentRecord::Surname},  {&Ui::DataWindow::Edit9, &StudentRecord::FirstName},
+    {&Ui::DataWindow::Edit1, &StudentRecord::School},      {&Ui::DataWindow::Edit2, &StudentRecord::Teacher},
+    {&Ui::DataWindow::Edit3, &StudentRecord::Director},    {&Ui::DataWindow::Edit5, &StudentRecord::Grade},
+    {&Ui::DataWindow::Edit6, &StudentRecord::BirthYear},   {&Ui::DataWindow::Edit7, &StudentRecord::Address},
+    {&Ui::DataWindow::Edit8, &StudentRecord::Surname},     {&Ui::DataWindow::Edit9, &StudentRecord::FirstName},
     {&Ui::DataWindow::Edit10, &StudentRecord::Patronymic},
 };
 

@@ -22,9 +22,9 @@ QString offerText(const Draft &draft)
     const QString name = QStringList{record.Surname, record.FirstName, record.Patronymic}.join(u' ').simplified();
     const int question = std::min<int>(draft.questionnaire.questionIndex, 32);
     const QDateTime saved = draft.savedAt.toLocalTime();
-    return u"Продолжить незаконченную характеристику "_s + (name.isEmpty() ? u"без имени"_s : name)
-        + u" (вопрос "_s + QString::number(question) + u" из 32, записана "_s
-        + saved.toString(u"dd.MM.yyyy"_s) + u" в "_s + saved.toString(u"HH:mm"_s) + u")?"_s;
+    return u"Продолжить незаконченную характеристику "_s + (name.isEmpty() ? u"без имени"_s : name) + u" (вопрос "_s
+        + QString::number(question) + u" из 32, записана "_s + saved.toString(u"dd.MM.yyyy"_s) + u" в "_s
+        + saved.toString(u"HH:mm"_s) + u")?"_s;
 }
 
 } // namespace

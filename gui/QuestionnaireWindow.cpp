@@ -66,9 +66,8 @@ QuestionnaireWindow::QuestionnaireWindow(const StudentRecord &record, QWidget *p
     // option numbers the questionnaire expects.
     m_options = new QButtonGroup(this);
     m_options->setObjectName(u"optionGroup"_s);
-    const std::array<QRadioButton *, QuestionnaireSize::optionCount> buttons = {m_ui->RadioButton1, m_ui->RadioButton2,
-                                                             m_ui->RadioButton3, m_ui->RadioButton4,
-                                                             m_ui->RadioButton5};
+    const std::array<QRadioButton *, QuestionnaireSize::optionCount> buttons = {
+        m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3, m_ui->RadioButton4, m_ui->RadioButton5};
     for (int option = 1; option <= QuestionnaireSize::optionCount; ++option)
         m_options->addButton(buttons[option - 1], option);
 
@@ -100,7 +99,8 @@ QuestionnaireWindow::QuestionnaireWindow(const StudentRecord &record, QWidget *p
 
 QuestionnaireWindow::~QuestionnaireWindow() = default;
 
-bool QuestionnaireWindow::resume(const QuestionnaireState &state, const QString &text, int cursorPosition, int checkedOption)
+bool QuestionnaireWindow::resume(const QuestionnaireState &state, const QString &text, int cursorPosition,
+                                 int checkedOption)
 {
     if (m_started)
         return false;
@@ -285,7 +285,7 @@ bool QuestionnaireWindow::selectionInClosingLines() const
 {
     const qsizetype closingStart = m_characteristic.closingLinesPosition();
     return closingStart >= 0 && m_ui->Memo1->textCursor().selectionStart() >= closingStart
-           && m_ui->Memo1->textCursor().hasSelection();
+        && m_ui->Memo1->textCursor().hasSelection();
 }
 
 bool QuestionnaireWindow::saveOrGiveUp()

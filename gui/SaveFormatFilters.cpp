@@ -10,8 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const std::array<DocumentFormat, 3> formats = {DocumentFormat::Text, DocumentFormat::Pdf,
-                                               DocumentFormat::OpenDocument};
+const std::array<DocumentFormat, 3> formats = {DocumentFormat::Text, DocumentFormat::Pdf, DocumentFormat::OpenDocument};
 // Plain text too: the characteristics' own .doc shown, so that a file about
 // to be replaced can be seen, and every file.
 const QString characteristicsFilter = u"характеристики (*.doc)"_s;
@@ -56,21 +55,24 @@ void SaveFormatFilters::addTo(QFileDialog *dialog)
     dialog->setNameFilters(filters << characteristicsFilter << allFilesFilter);
     // Queued: the dialog itself puts the filter's own pattern (".txt") on
     // the name when the filter changes, after telling of the change.
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &selected) {
-        const QString path = dialog->selectedFiles().value(0);
-        if (path.isEmpty() || QFileInfo(path).isDir())
-            return;
-        const QString name = QFileInfo(path).fileName();
-        const QString renamed = withExtension(name, formatOf(selected));
-        if (renamed == name)
-            return;
-        // selectFile() leaves the name box alone while it has the focus,
-        // as it has when the filter is changed from the keyboard.
-        dialog->selectFile(renamed);
-        auto *nameBox = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
-        if (nameBox && nameBox->text() != renamed)
-            nameBox->setText(renamed);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        dialog, &QFileDialog::filterSelected, dialog,
+        [dialog](const QString &selected) {
+            const QString path = dialog->selectedFiles().value(0);
+            if (path.isEmpty() || QFileInfo(path).isDir())
+                return;
+            const QString name = QFileInfo(path).fileName();
+            const QString renamed = withExtension(name, formatOf(selected));
+            if (renamed == name)
+                return;
+            // selectFile() leaves the name box alone while it has the focus,
+            // as it has when the filter is changed from the keyboard.
+            dialog->selectFile(renamed);
+            auto *nameBox = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            if (nameBox && nameBox->text() != renamed)
+                nameBox->setText(renamed);
+        },
+        Qt::QueuedConnection);
 }
 
 void SaveFormatFilters::reset(QFileDialog *dialog, const QString &suggestedTextName)

@@ -25,7 +25,7 @@ struct StudentRecord
     Style style = Style::Draft;
     // What the finished text says the characteristic is for ("по месту
     // требования" when empty).
-    QString Purpose {};
+    QString Purpose{};
 
     bool operator==(const StudentRecord &other) const = default;
 };

@@ -132,14 +132,14 @@ void Characteristic::appendOpeningLines(const StudentRecord &record)
         return;
     }
     if (record.sex == StudentRecord::Sex::Girl) {
-        appendLine(u"учащейся "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname
-                   + u"(ой) "_s + record.FirstName + u"(и,ы) "_s + record.Patronymic + u"(ы) "_s
-                   + record.BirthYear + u" года рождения."_s);
+        appendLine(u"учащейся "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname + u"(ой) "_s
+                   + record.FirstName + u"(и,ы) "_s + record.Patronymic + u"(ы) "_s + record.BirthYear
+                   + u" года рождения."_s);
         appendLine(u"Проживающая по адресу: "_s + record.Address + u"."_s);
     } else {
-        appendLine(u"учащегося "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname
-                   + u"(а) "_s + record.FirstName + u"(а,я) "_s + record.Patronymic + u"а "_s
-                   + record.BirthYear + u" года рождения."_s);
+        appendLine(u"учащегося "_s + record.Grade + u" класса "_s + record.School + u" "_s + record.Surname + u"(а) "_s
+                   + record.FirstName + u"(а,я) "_s + record.Patronymic + u"а "_s + record.BirthYear
+                   + u" года рождения."_s);
         appendLine(u"Проживающий по адресу: "_s + record.Address + u"."_s);
     }
     appendLine(u"Обучается в данной школе с __ класса. "_s);

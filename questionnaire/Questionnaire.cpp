@@ -35,14 +35,12 @@ void Questionnaire::start(const StudentRecord &record, Characteristic &character
     show(1);
 }
 
-bool Questionnaire::resume(const StudentRecord &record, Characteristic &characteristic,
-                           const QuestionnaireState &state)
+bool Questionnaire::resume(const StudentRecord &record, Characteristic &characteristic, const QuestionnaireState &state)
 {
     const bool indexFits = state.questionIndex >= 1 && state.questionIndex <= lastQuestion + 1;
-    const bool answersFit = std::all_of(state.answers.cbegin(), state.answers.cend(),
-                                        [](int option) {
-                                            return option >= noOption && option <= QuestionnaireSize::optionCount;
-                                        });
+    const bool answersFit = std::all_of(state.answers.cbegin(), state.answers.cend(), [](int option) {
+        return option >= noOption && option <= QuestionnaireSize::optionCount;
+    });
     if (!indexFits || state.questionsLeft > lastQuestion || !answersFit)
         return false;
     m_record = record;

@@ -81,5 +81,5 @@ private:
     // What each question's answer added, indexed by question number; at 0,
     // the finished text as it was last composed.
     std::array<QString, QuestionnaireSize::questionCount + 1> m_appendedByQuestion;
-    std::array<int, QuestionnaireSize::questionCount> m_answers {};
+    std::array<int, QuestionnaireSize::questionCount> m_answers{};
 };

@@ -17,9 +17,9 @@ struct QuestionnaireState
     bool backEnabled = false;
     // What each question's answer added, indexed by question number; at 0,
     // the finished text as it was last composed (empty for the draft).
-    std::array<QString, QuestionnaireSize::questionCount + 1> appendedByQuestion {};
+    std::array<QString, QuestionnaireSize::questionCount + 1> appendedByQuestion{};
     // The option recorded for each question, 1 to 5, or 0 for none.
-    std::array<int, QuestionnaireSize::questionCount> answers {};
+    std::array<int, QuestionnaireSize::questionCount> answers{};
     bool closingLinesAppended = false;
     // What the signature lines added, so that they can still be taken out.
     QString closingText;

@@ -107,6 +107,5 @@ const QList<Recipe::Piece> &Recipe::pieces() const
 
 bool Recipe::usesKind(PieceKind kind) const
 {
-    return std::any_of(m_pieces.cbegin(), m_pieces.cend(),
-                       [kind](const Piece &piece) { return piece.kind == kind; });
+    return std::any_of(m_pieces.cbegin(), m_pieces.cend(), [kind](const Piece &piece) { return piece.kind == kind; });
 }

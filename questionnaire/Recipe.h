@@ -20,8 +20,8 @@ public:
     struct Piece
     {
         PieceKind kind = PieceKind::Literal;
-        Wording literal;  // for Literal
-        int option = 0;   // 1 to QuestionnaireSize::optionCount, for OptionText
+        Wording literal; // for Literal
+        int option = 0; // 1 to QuestionnaireSize::optionCount, for OptionText
         // False for a piece the finished text leaves out, such as a
         // pronoun its own wording has made needless.
         bool inFinished = true;

@@ -104,7 +104,7 @@ Result PreferencesFile::setValue(const QString &key, const QString &value) const
     // gets the file written in place.
     if (text.size() > IniSyntax::largestFile)
         return refused(IniSyntax::tooLargeToWriteText());
-    const Result written = AtomicFile::write(m_path, text, { .directWriteFallback = true });
+    const Result written = AtomicFile::write(m_path, text, {.directWriteFallback = true});
     if (!written)
         return refused(written.errorText());
     return Result::success();

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString folderKey = u"Folder"_s;
 const QString alsoPdfKey = u"AlsoPdf"_s;
-}
+} // namespace
 
 SaveFolder::SaveFolder(const PreferencesFile &preferences)
     : m_preferences(preferences)

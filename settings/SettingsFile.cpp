@@ -91,9 +91,8 @@ QString SettingsFile::defaultPath()
 
 const QStringList &SettingsFile::keys()
 {
-    static const QStringList keys{u"Edit1Text"_s, u"Edit2Text"_s, u"Edit3Text"_s,
-                                  u"Edit5Text"_s, u"Edit6Text"_s, u"Edit7Text"_s,
-                                  u"Edit8Text"_s, u"Edit9Text"_s, u"Edit10Text"_s};
+    static const QStringList keys{u"Edit1Text"_s, u"Edit2Text"_s, u"Edit3Text"_s, u"Edit5Text"_s, u"Edit6Text"_s,
+                                  u"Edit7Text"_s, u"Edit8Text"_s, u"Edit9Text"_s, u"Edit10Text"_s};
     return keys;
 }
 

@@ -63,8 +63,8 @@ int main()
             if (!addsLine)
                 description += u" — не добавляет строки"_s;
             else if (slot.line->evaluate(context).trimmed().isEmpty())
-                description += shown.isEmpty() ? u"(пусто) — добавляет пустую строку"_s
-                                               : u" — добавляет пустую строку"_s;
+                description +=
+                    shown.isEmpty() ? u"(пусто) — добавляет пустую строку"_s : u" — добавляет пустую строку"_s;
             out << u"| "_s << option << u" | "_s << description.trimmed() << u" |\n"_s;
         }
     }

@@ -91,7 +91,7 @@ QString inEnglish(const QString &russianReason)
 
 CharacteristicComposer::Answers answers(const QString &cells)
 {
-    CharacteristicComposer::Answers parsed {};
+    CharacteristicComposer::Answers parsed{};
     const QStringList list = cells.split(u';');
     for (int question = 0; question < QuestionnaireSize::questionCount && question < list.size(); ++question)
         parsed[question] = list.at(question).toInt();
@@ -112,10 +112,9 @@ struct Pupil
 Pupil pupil(const QString &birthYear, const QString &address, const QString &surname, const QString &firstName,
             const QString &patronymic, Sex sex, const QString &answerCells)
 {
-    return { StudentRecord { u"МБОУ \"Средняя школа № 5\""_s, u"Петрова Ирина Викторовна"_s,
-                             u"Соколов Павел Андреевич"_s, u"7 А"_s, birthYear, address, surname, firstName,
-                             patronymic, sex },
-             answerCells };
+    return {StudentRecord{u"МБОУ \"Средняя школа № 5\""_s, u"Петрова Ирина Викторовна"_s, u"Соколов Павел Андреевич"_s,
+                          u"7 А"_s, birthYear, address, surname, firstName, patronymic, sex},
+            answerCells};
 }
 
 // The pupils of the sample class files, as a teacher typed them there.
@@ -146,9 +145,17 @@ QString header()
 QString row(const Pupil &pupil)
 {
     const StudentRecord &r = pupil.record;
-    return QStringList { u"\"МБОУ \"\"Средняя школа № 5\"\"\""_s, r.Teacher, r.Director, r.Grade, r.BirthYear,
-                         r.Address, r.Surname, r.FirstName, r.Patronymic,
-                         r.sex == Sex::Girl ? u"жен"_s : u"муж"_s, pupil.answerCells }
+    return QStringList{u"\"МБОУ \"\"Средняя школа № 5\"\"\""_s,
+                       r.Teacher,
+                       r.Director,
+                       r.Grade,
+                       r.BirthYear,
+                       r.Address,
+                       r.Surname,
+                       r.FirstName,
+                       r.Patronymic,
+                       r.sex == Sex::Girl ? u"жен"_s : u"муж"_s,
+                       pupil.answerCells}
         .join(u';');
 }
 
@@ -338,7 +345,7 @@ void TestBatchTool::writesWhatTheProgramSaves()
     QVERIFY(folder.isValid());
     const QString outDir = folder.filePath(u"out/7 А"_s);
 
-    QStringList arguments{ QStringLiteral(STELMAR_SAMPLES) + u"/"_s + sample, outDir };
+    QStringList arguments{QStringLiteral(STELMAR_SAMPLES) + u"/"_s + sample, outDir};
     if (finished)
         arguments.prepend(u"--finished"_s);
     const ToolRun run = runTool(arguments);
@@ -346,11 +353,12 @@ void TestBatchTool::writesWhatTheProgramSaves()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, summary(4, 0, outDir));
-    QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Кузнецова_Мария_Игоревна.doc"_s,
-                                            u"Попов_Пётр_Николаевич.doc"_s, u"Смирнов_Дмитрий_Алексеевич.doc"_s }));
+    QCOMPARE(filesIn(outDir),
+             QStringList({u"Иванова_Анна_Сергеевна.doc"_s, u"Кузнецова_Мария_Игоревна.doc"_s,
+                          u"Попов_Пётр_Николаевич.doc"_s, u"Смирнов_Дмитрий_Алексеевич.doc"_s}));
     for (Pupil each : samplePupils()) {
-        const QString name = each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic
-            + u".doc"_s;
+        const QString name =
+            each.record.Surname + u'_' + each.record.FirstName + u'_' + each.record.Patronymic + u".doc"_s;
         each.record.style = finished ? StudentRecord::Style::Finished : StudentRecord::Style::Draft;
         const QByteArray written = TestFiles::readAll(QDir(outDir).filePath(name));
         QCOMPARE(written, each.expectedFile());
@@ -366,10 +374,10 @@ void TestBatchTool::aSecondRunReplacesTheFirst()
     QVERIFY(folder.isValid());
     const QString sample = QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s;
     const QString outDir = folder.filePath(u"out"_s);
-    QCOMPARE(runTool({ sample, outDir }).exitCode, 0);
+    QCOMPARE(runTool({sample, outDir}).exitCode, 0);
     const QStringList first = TestFiles::snapshot(outDir);
 
-    const ToolRun again = runTool({ sample, outDir });
+    const ToolRun again = runTool({sample, outDir});
 
     QCOMPARE(again.err, QString());
     QCOMPARE(again.exitCode, 0);
@@ -383,8 +391,7 @@ void TestBatchTool::badRowsAreSkipped_data()
 
     Pupil outOfRange = samplePupils().at(2);
     outOfRange.answerCells = u"3;2;;1;1;1;2;1;1;2;1;6"_s + QString(20, u';');
-    QTest::newRow("an answer out of range")
-        << row(outOfRange) << u"line 3: Q12: '6' is not an option 1–5\n"_s;
+    QTest::newRow("an answer out of range") << row(outOfRange) << u"line 3: Q12: '6' is not an option 1–5\n"_s;
     QTest::newRow("a row with too many fields")
         << row(samplePupils().at(2)) + u";лишнее"_s
         << u"line 3: too many fields: 43, the header has 42; a text that holds ';' must be in double quotes\n"_s;
@@ -402,16 +409,16 @@ void TestBatchTool::badRowsAreSkipped()
     QVERIFY(folder.isValid());
     const QString classPath = folder.filePath(u"class.csv"_s);
     const QList<Pupil> pupils = samplePupils();
-    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(pupils.at(0)), badRow, row(pupils.at(3)) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(pupils.at(0)), badRow, row(pupils.at(3))})));
     const QString outDir = folder.filePath(u"out"_s);
 
-    const ToolRun run = runTool({ classPath, outDir });
+    const ToolRun run = runTool({classPath, outDir});
 
     QVERIFY2(run.err.startsWith(errors(message)), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(2, 1, outDir));
-    QCOMPARE(filesIn(outDir), QStringList({ u"Иванова_Анна_Сергеевна.doc"_s, u"Попов_Пётр_Николаевич.doc"_s }));
+    QCOMPARE(filesIn(outDir), QStringList({u"Иванова_Анна_Сергеевна.doc"_s, u"Попов_Пётр_Николаевич.doc"_s}));
     QCOMPARE(TestFiles::readAll(outDir + u"/Иванова_Анна_Сергеевна.doc"_s), pupils.at(0).expectedFile());
     QCOMPARE(TestFiles::readAll(outDir + u"/Попов_Пётр_Николаевич.doc"_s), pupils.at(3).expectedFile());
 }
@@ -428,10 +435,10 @@ void TestBatchTool::equalNamesGetASuffix()
     shouting.record.FirstName = u"АННА"_s;
     shouting.record.Patronymic = u"СЕРГЕЕВНА"_s;
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(first), row(second), row(shouting) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(first), row(second), row(shouting)})));
     const QString outDir = folder.filePath(u"out"_s);
 
-    const ToolRun run = runTool({ classPath, outDir });
+    const ToolRun run = runTool({classPath, outDir});
 
     QCOMPARE(run.err,
              errors(u"line 3: Иванова_Анна_Сергеевна.doc is already taken by line 2; "
@@ -733,10 +740,10 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
     foreign.record.Patronymic.clear();
     const Pupil plain = samplePupils().at(1);
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(foreign), row(plain) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(foreign), row(plain)})));
     const QString outDir = folder.filePath(u"out"_s);
 
-    const ToolRun run = runTool({ classPath, outDir });
+    const ToolRun run = runTool({classPath, outDir});
 
     QCOMPARE(run.err,
              errors(u"line 2: Windows-1251 cannot hold Å; Lindqvist_Åsa_.doc is written in UTF-8 "
@@ -745,7 +752,8 @@ void TestBatchTool::textBeyondWindows1251IsWrittenInUtf8()
     const QByteArray written = TestFiles::readAll(outDir + u"/Lindqvist_Åsa_.doc"_s);
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(written, foreign.expectedFile(Encoding::Utf8WithBom));
-    QCOMPARE(TestFiles::readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s), plain.expectedFile(Encoding::Windows1251));
+    QCOMPARE(TestFiles::readAll(outDir + u"/Смирнов_Дмитрий_Алексеевич.doc"_s),
+             plain.expectedFile(Encoding::Windows1251));
 }
 
 void TestBatchTool::plantedEntriesAreNeverOpened_data()
@@ -795,7 +803,7 @@ void TestBatchTool::plantedEntriesAreNeverOpened()
                   : "this entry needs a POSIX system, and a device root's rights");
     const QStringList before = TestFiles::snapshot(folder.path());
 
-    const ToolRun run = runTool({ QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir });
+    const ToolRun run = runTool({QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir});
 
     QCOMPARE(run.err,
              errors(u"line 2: Could not create the file "_s + QDir::toNativeSeparators(entry)
@@ -850,7 +858,7 @@ void TestBatchTool::failedWritesAreErrors()
     QVERIFY(writeFault.arm());
     const QStringList before = TestFiles::snapshot(writeFault.folder());
 
-    const ToolRun run = runTool({ classPath, writeFault.folder() });
+    const ToolRun run = runTool({classPath, writeFault.folder()});
 
     QStringList expected;
     for (int line = 2; line <= 5; ++line) {
@@ -874,7 +882,7 @@ void TestBatchTool::refusesWithoutWritingAnything_data()
     QTest::addColumn<QString>("outDir");
     QTest::addColumn<QString>("error");
 
-    const QByteArray good = classFile({ row(samplePupils().at(0)) });
+    const QByteArray good = classFile({row(samplePupils().at(0))});
     QTest::newRow("a class file without the Sex column")
         << QString(QString::fromUtf8(good)).replace(u";Sex;"_s, u";Пол;"_s).toUtf8() << QString() << u"out"_s
         << u"line 1: the header lacks the column Sex\n"_s;
@@ -907,7 +915,7 @@ void TestBatchTool::refusesWithoutWritingAnything()
         QVERIFY(TestFiles::writeAll(folder.filePath(blockingFile), "a teacher's file"));
     const QStringList before = TestFiles::snapshot(folder.path());
 
-    const ToolRun run = runTool({ classPath, folder.filePath(outDir) });
+    const ToolRun run = runTool({classPath, folder.filePath(outDir)});
 
     const QString expected = errors(QDir::toNativeSeparators(error.arg(folder.path())));
     QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
@@ -922,13 +930,13 @@ void TestBatchTool::aFolderThatTakesNoNewFileIsRefused()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString classPath = folder.filePath(u"class.csv"_s);
-    QVERIFY(TestFiles::writeAll(classPath, classFile({ row(samplePupils().at(0)) })));
+    QVERIFY(TestFiles::writeAll(classPath, classFile({row(samplePupils().at(0))})));
     const QString outDir = folder.filePath(u"out"_s);
     QVERIFY(QDir().mkdir(outDir));
     if (!TestFiles::forbidNewEntries(outDir))
         QSKIP("this system or user cannot forbid new entries in a folder");
 
-    const ToolRun run = runTool({ classPath, outDir });
+    const ToolRun run = runTool({classPath, outDir});
     TestFiles::allowNewEntries(outDir);
 
     QCOMPARE(
@@ -965,7 +973,8 @@ void TestBatchTool::misuseIsNamedInOneLine_data()
     QTest::newRow("a purpose without its text")
         << QStringList{classFile, u"out"_s, u"--purpose"_s}
         << u"the option '--purpose' needs a value: what the characteristic is for"_s;
-    QTest::newRow("two purposes") << QStringList{u"--purpose=в ДЮСШ"_s, u"--purpose"_s, u"в ПМПК"_s, classFile, u"out"_s}
+    QTest::newRow("two purposes") << QStringList{u"--purpose=в ДЮСШ"_s, u"--purpose"_s, u"в ПМПК"_s, classFile,
+                                                 u"out"_s}
                                   << u"the option '--purpose' is given twice"_s;
     QTest::newRow("a flag given twice") << QStringList{u"--finished"_s, classFile, u"out"_s, u"--finished"_s}
                                         << u"the option '--finished' is given twice"_s;
@@ -1133,16 +1142,16 @@ void TestBatchTool::placesAreListedAfterWritingAndCounted()
     QVERIFY(folder.isValid());
     const QString outDir = folder.filePath(u"out"_s);
 
-    const ToolRun run = runTool({ u"--places"_s, QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s,
-                                  outDir });
+    const ToolRun run = runTool({u"--places"_s, QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s, outDir});
 
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QStringList lines = run.out.split(u'\n');
     QCOMPARE(lines.takeLast(), QString());
     const QString summaryLine = lines.takeLast();
-    QCOMPARE(summaryLine, u"4 written, 0 skipped, "_s + QString::number(lines.size()) + u" places to check, in "_s
-                              + QDir::toNativeSeparators(outDir));
+    QCOMPARE(summaryLine,
+             u"4 written, 0 skipped, "_s + QString::number(lines.size()) + u" places to check, in "_s
+                 + QDir::toNativeSeparators(outDir));
 
     static const QRegularExpression format(
         u"^(.+):(\\d+):(\\d+): (blank|choice|undeclined-name|unsure-name|other-name|unknown-word): (.+)$"_s);
@@ -1200,9 +1209,9 @@ void TestBatchTool::eachFormatWritesTheClassWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("plain text asked for by name") << QStringList { u"--format"_s, u"txt"_s } << u".doc"_s;
-    QTest::newRow("PDF") << QStringList { u"--format"_s, u"pdf"_s } << u".pdf"_s;
-    QTest::newRow("OpenDocument, with the name after an equals sign") << QStringList { u"--format=odt"_s } << u".odt"_s;
+    QTest::newRow("plain text asked for by name") << QStringList{u"--format"_s, u"txt"_s} << u".doc"_s;
+    QTest::newRow("PDF") << QStringList{u"--format"_s, u"pdf"_s} << u".pdf"_s;
+    QTest::newRow("OpenDocument, with the name after an equals sign") << QStringList{u"--format=odt"_s} << u".odt"_s;
 }
 
 void TestBatchTool::eachFormatWritesTheClassWithoutADisplay()
@@ -1222,10 +1231,10 @@ void TestBatchTool::eachFormatWritesTheClassWithoutADisplay()
     QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
     // No display of any kind, as on a server.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &variable : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+    for (const QString &variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         environment.remove(variable);
 
-    const ToolRun run = runTool(options + QStringList { classPath, outDir }, environment);
+    const ToolRun run = runTool(options + QStringList{classPath, outDir}, environment);
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, summary(5, 0, outDir));
@@ -1264,9 +1273,9 @@ void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("classFileName");
     QTest::addColumn<QString>("classPdfName");
-    QTest::newRow("beside the plain text files") << QStringList { u"--class-pdf"_s } << u"7 А.csv"_s << u"7 А.pdf"_s;
+    QTest::newRow("beside the plain text files") << QStringList{u"--class-pdf"_s} << u"7 А.csv"_s << u"7 А.pdf"_s;
     QTest::newRow("beside PDFs, one of them of the class file's name")
-        << QStringList { u"--format=pdf"_s, u"--class-pdf"_s } << u"Иванова_Анна_Сергеевна.csv"_s
+        << QStringList{u"--format=pdf"_s, u"--class-pdf"_s} << u"Иванова_Анна_Сергеевна.csv"_s
         << u"Иванова_Анна_Сергеевна (2).pdf"_s;
 }
 
@@ -1287,7 +1296,7 @@ void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage()
     const QString classPath = folder.filePath(classFileName);
     QVERIFY(TestFiles::writeAll(classPath, classFile(rows)));
 
-    const ToolRun run = runTool(options + QStringList { classPath, outDir });
+    const ToolRun run = runTool(options + QStringList{classPath, outDir});
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, summary(4, 1, outDir).chopped(1) + u"; all of them in "_s + classPdfName + u'\n');
@@ -1312,9 +1321,9 @@ void TestBatchTool::theClassPdfHoldsEveryPupilFromANewPage()
     for (qsizetype index = 0; index < pupils.size(); ++index) {
         const qsizetype end = index + 1 < firstPages.size() ? firstPages.at(index + 1) : pages->size();
         const QString text = pages->mid(firstPages.at(index), end - firstPages.at(index)).join(u'\n');
-        const QStringList lines = CharacteristicComposer::compose(pupils.at(index).record,
-                                                                  answers(pupils.at(index).answerCells))
-                                      .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            CharacteristicComposer::compose(pupils.at(index).record, answers(pupils.at(index).answerCells))
+                .split(u'\n', Qt::SkipEmptyParts);
         const std::optional<QString> missing = DocumentText::firstMissing(text, lines);
         QVERIFY2(!missing, qPrintable(pupils.at(index).record.Surname + u": "_s + missing.value_or(QString())));
     }
@@ -1359,15 +1368,17 @@ void TestBatchTool::withoutAnyFontNoPrintedFormatIsWritten()
     const QFileInfo built(QStringLiteral(STELMAR_BATCH_TOOL));
     const QString tool = folder.filePath(built.fileName());
     QVERIFY(QFile::copy(built.filePath(), tool));
-    const QString documents = u"stelmar-batch-documents"_s + (built.suffix().isEmpty() ? QString() : u'.' + built.suffix());
+    const QString documents =
+        u"stelmar-batch-documents"_s + (built.suffix().isEmpty() ? QString() : u'.' + built.suffix());
     QVERIFY(QFile::copy(built.dir().filePath(documents), folder.filePath(documents)));
     const QString classPath = folder.filePath(u"class.csv"_s);
     QVERIFY(TestFiles::writeAll(classPath, classFile({row(samplePupils().first())})));
     const QString noFonts = folder.filePath(u"no-fonts"_s);
     QVERIFY(QDir().mkpath(noFonts));
     const QString fontconfig = folder.filePath(u"fonts.conf"_s);
-    QVERIFY(TestFiles::writeAll(fontconfig, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
-                                                + QFile::encodeName(noFonts) + "</cachedir></fontconfig>\n"));
+    QVERIFY(TestFiles::writeAll(fontconfig,
+                                "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + QFile::encodeName(noFonts)
+                                    + "</cachedir></fontconfig>\n"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, fontconfig);
     environment.insert(u"QT_QPA_FONTDIR"_s, noFonts);

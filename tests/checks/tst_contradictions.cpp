@@ -97,9 +97,9 @@ void TestContradictions::answersThatContradictAreListedNamingBothLines()
     QCOMPARE(text.mid(place.position, place.length), place.text);
     QVERIFY(place.text.front().isUpper() && place.text.endsWith(u'.'));
     QVERIFY(place.otherText.front().isUpper() && place.otherText.endsWith(u'.'));
-    QCOMPARE(place.description(text), u"противоречие, абзацы "_s + QString::number(place.line) + u" и "_s
-                                          + QString::number(place.otherLine) + u": «"_s + place.text + u"» и «"_s
-                                          + place.otherText + u"»"_s);
+    QCOMPARE(place.description(text),
+             u"противоречие, абзацы "_s + QString::number(place.line) + u" и "_s + QString::number(place.otherLine)
+                 + u": «"_s + place.text + u"» и «"_s + place.otherText + u"»"_s);
 }
 
 void TestContradictions::everyPairOfTheCatalogueIsFound_data()

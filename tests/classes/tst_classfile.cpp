@@ -19,8 +19,8 @@ using Sex = StudentRecord::Sex;
 
 QStringList columnNames()
 {
-    QStringList names { u"School"_s, u"Teacher"_s, u"Director"_s, u"Grade"_s, u"BirthYear"_s,
-                        u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s };
+    QStringList names{u"School"_s,  u"Teacher"_s, u"Director"_s,  u"Grade"_s,      u"BirthYear"_s,
+                      u"Address"_s, u"Surname"_s, u"FirstName"_s, u"Patronymic"_s, u"Sex"_s};
     for (int question = 1; question <= QuestionnaireSize::questionCount; ++question)
         names.append(u"Q"_s + QString::number(question));
     return names;
@@ -61,14 +61,14 @@ QString row(const QStringList &cellValues, QChar delimiter = u';')
 
 QStringList annaDetails()
 {
-    return { u"Школа № 1"_s, u"Петрова И. В."_s, u"Сидоров П. П."_s, u"5 А"_s, u"2013"_s,
-             u"ул. Мира, 3"_s, u"Иванова"_s, u"Анна"_s, u"Сергеевна"_s, u"жен"_s };
+    return {u"Школа № 1"_s,   u"Петрова И. В."_s, u"Сидоров П. П."_s, u"5 А"_s,       u"2013"_s,
+            u"ул. Мира, 3"_s, u"Иванова"_s,       u"Анна"_s,          u"Сергеевна"_s, u"жен"_s};
 }
 
 QStringList petrDetails()
 {
-    return { u"Школа № 1"_s, u"Петрова И. В."_s, u"Сидоров П. П."_s, u"5 А"_s, u"2012"_s,
-             u"пр. Победы, 40"_s, u"Смирнов"_s, u"Пётр"_s, u"Ильич"_s, u"муж"_s };
+    return {u"Школа № 1"_s,      u"Петрова И. В."_s, u"Сидоров П. П."_s, u"5 А"_s,   u"2012"_s,
+            u"пр. Победы, 40"_s, u"Смирнов"_s,       u"Пётр"_s,          u"Ильич"_s, u"муж"_s};
 }
 
 const QString annaAnswers = u"12345123451234512345123451234512"_s;
@@ -88,8 +88,8 @@ ClassPupil pupil(int line, const QStringList &details, Sex sex, const QString &a
 {
     ClassPupil expected;
     expected.line = line;
-    expected.record = StudentRecord { details.at(0), details.at(1), details.at(2), details.at(3), details.at(4),
-                                      details.at(5), details.at(6), details.at(7), details.at(8), sex };
+    expected.record = StudentRecord{details.at(0), details.at(1), details.at(2), details.at(3), details.at(4),
+                                    details.at(5), details.at(6), details.at(7), details.at(8), sex};
     for (int question = 0; question < QuestionnaireSize::questionCount && question < answers.size(); ++question)
         expected.answers[question] = answers.at(question).isDigit() ? answers.at(question).digitValue() : 0;
     return expected;
@@ -121,9 +121,9 @@ QStringList described(const QList<ClassPupil> &pupils)
         QString answers;
         for (const int answer : each.answers)
             answers += QString::number(answer);
-        lines.append(QStringList { QString::number(each.line), r.School, r.Teacher, r.Director, r.Grade,
-                                   r.BirthYear, r.Address, r.Surname, r.FirstName, r.Patronymic,
-                                   r.sex == Sex::Girl ? u"girl"_s : u"boy"_s, answers }
+        lines.append(QStringList{QString::number(each.line), r.School, r.Teacher, r.Director, r.Grade, r.BirthYear,
+                                 r.Address, r.Surname, r.FirstName, r.Patronymic,
+                                 r.sex == Sex::Girl ? u"girl"_s : u"boy"_s, answers}
                          .join(u'|'));
     }
     return lines;
@@ -174,42 +174,35 @@ void TestClassFile::readsRows_data()
     const QString both = header() + u'\n' + annaRow() + u'\n' + petrRow() + u'\n';
 
     QTest::newRow("a semicolon file in UTF-8 gives its pupils in order")
-        << utf8(both) << QList { anna(2), petr(3) } << QStringList() << Utf8 << QChar(u';');
+        << utf8(both) << QList{anna(2), petr(3)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("a comma file quotes the addresses that hold commas")
-        << utf8(header(u',') + u'\n' + annaRow(u',') + u'\n' + petrRow(u',') + u'\n')
-        << QList { anna(2), petr(3) } << QStringList() << Utf8 << QChar(u',');
+        << utf8(header(u',') + u'\n' + annaRow(u',') + u'\n' + petrRow(u',') + u'\n') << QList{anna(2), petr(3)}
+        << QStringList() << Utf8 << QChar(u',');
     QTest::newRow("bytes that are not UTF-8 are Windows-1251")
-        << Windows1251::encode(both) << QList { anna(2), petr(3) } << QStringList() << Cp1251 << QChar(u';');
-    QTest::newRow("a Windows-1251 comma file")
-        << Windows1251::encode(header(u',') + u'\n' + annaRow(u',') + u'\n')
-        << QList { anna(2) } << QStringList() << Cp1251 << QChar(u',');
+        << Windows1251::encode(both) << QList{anna(2), petr(3)} << QStringList() << Cp1251 << QChar(u';');
+    QTest::newRow("a Windows-1251 comma file") << Windows1251::encode(header(u',') + u'\n' + annaRow(u',') + u'\n')
+                                               << QList{anna(2)} << QStringList() << Cp1251 << QChar(u',');
     QTest::newRow("a byte-order mark is not part of the first column's name")
-        << QByteArray("\xEF\xBB\xBF") + utf8(both) << QList { anna(2), petr(3) } << QStringList() << Utf8
-        << QChar(u';');
-    QTest::newRow("CR LF line ends read like LF")
-        << utf8(QString(both).replace(u"\n"_s, u"\r\n"_s)) << QList { anna(2), petr(3) } << QStringList()
-        << Utf8 << QChar(u';');
-    QTest::newRow("lone CR line ends read like LF")
-        << utf8(QString(both).replace(u"\n"_s, u"\r"_s)) << QList { anna(2), petr(3) } << QStringList()
-        << Utf8 << QChar(u';');
+        << QByteArray("\xEF\xBB\xBF") + utf8(both) << QList{anna(2), petr(3)} << QStringList() << Utf8 << QChar(u';');
+    QTest::newRow("CR LF line ends read like LF") << utf8(QString(both).replace(u"\n"_s, u"\r\n"_s))
+                                                  << QList{anna(2), petr(3)} << QStringList() << Utf8 << QChar(u';');
+    QTest::newRow("lone CR line ends read like LF") << utf8(QString(both).replace(u"\n"_s, u"\r"_s))
+                                                    << QList{anna(2), petr(3)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("the last row needs no line end")
-        << utf8(header() + u'\n' + annaRow()) << QList { anna(2) } << QStringList() << Utf8 << QChar(u';');
+        << utf8(header() + u'\n' + annaRow()) << QList{anna(2)} << QStringList() << Utf8 << QChar(u';');
 
     const QStringList quotedSchool = replaced(annaDetails(), 0, u"МБОУ \"Школа; №1\""_s);
     QTest::newRow("a quoted field holds the delimiter and doubled quotes")
         << utf8(header() + u'\n' + row(cells(quotedSchool, annaAnswers)) + u'\n' + petrRow())
-        << QList { pupil(2, quotedSchool, Sex::Girl, annaAnswers), petr(3) } << QStringList() << Utf8
-        << QChar(u';');
+        << QList{pupil(2, quotedSchool, Sex::Girl, annaAnswers), petr(3)} << QStringList() << Utf8 << QChar(u';');
     const QStringList twoLineAddress = replaced(annaDetails(), 5, u"ул. Мира,\nд. 3"_s);
     QTest::newRow("a quoted line break stays in the field and counts as a line")
         << utf8(header() + u'\n' + row(cells(twoLineAddress, annaAnswers)) + u'\n' + petrRow())
-        << QList { pupil(2, twoLineAddress, Sex::Girl, annaAnswers), petr(4) } << QStringList() << Utf8
-        << QChar(u';');
+        << QList{pupil(2, twoLineAddress, Sex::Girl, annaAnswers), petr(4)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("a quoted CR LF inside a field reads as one line break")
-        << utf8(header() + u"\r\n"_s + row(cells(twoLineAddress, annaAnswers)).replace(u"\n"_s, u"\r\n"_s)
-                + u"\r\n"_s + petrRow())
-        << QList { pupil(2, twoLineAddress, Sex::Girl, annaAnswers), petr(4) } << QStringList() << Utf8
-        << QChar(u';');
+        << utf8(header() + u"\r\n"_s + row(cells(twoLineAddress, annaAnswers)).replace(u"\n"_s, u"\r\n"_s) + u"\r\n"_s
+                + petrRow())
+        << QList{pupil(2, twoLineAddress, Sex::Girl, annaAnswers), petr(4)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("a cell guarded from spreadsheets reads as the text it guards")
         << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 3, u"'=2+3"_s), annaAnswers)))
         << QList{pupil(2, replaced(annaDetails(), 3, u"=2+3"_s), Sex::Girl, annaAnswers)} << QStringList() << Utf8
@@ -220,8 +213,8 @@ void TestClassFile::readsRows_data()
         << QChar(u';');
     const QStringList blanks = replaced(replaced(annaDetails(), 7, u" Анна "_s), 4, QString());
     QTest::newRow("details are taken as they stand, blanks and empty ones included")
-        << utf8(header() + u'\n' + row(cells(blanks, annaAnswers)))
-        << QList { pupil(2, blanks, Sex::Girl, annaAnswers) } << QStringList() << Utf8 << QChar(u';');
+        << utf8(header() + u'\n' + row(cells(blanks, annaAnswers))) << QList{pupil(2, blanks, Sex::Girl, annaAnswers)}
+        << QStringList() << Utf8 << QChar(u';');
 
     QStringList reordered = columnNames();
     std::reverse(reordered.begin(), reordered.end());
@@ -234,15 +227,14 @@ void TestClassFile::readsRows_data()
     reorderedCells.insert(3, u"любит рисовать"_s);
     reorderedCells.append(u"7"_s);
     QTest::newRow("columns in another order, in any case, with blanks and extra columns")
-        << utf8(reordered.join(u';') + u'\n' + reorderedCells.join(u';')) << QList { anna(2) } << QStringList()
-        << Utf8 << QChar(u';');
+        << utf8(reordered.join(u';') + u'\n' + reorderedCells.join(u';')) << QList{anna(2)} << QStringList() << Utf8
+        << QChar(u';');
 
     QString sexes = header();
     QList<ClassPupil> sexPupils;
-    const QList<std::pair<QString, Sex>> spellings { { u"муж"_s, Sex::Boy }, { u"жен"_s, Sex::Girl },
-                                                     { u"м"_s, Sex::Boy }, { u"ж"_s, Sex::Girl },
-                                                     { u"МУЖ"_s, Sex::Boy }, { u"Жен"_s, Sex::Girl },
-                                                     { u"М"_s, Sex::Boy }, { u" ж "_s, Sex::Girl } };
+    const QList<std::pair<QString, Sex>> spellings{{u"муж"_s, Sex::Boy}, {u"жен"_s, Sex::Girl}, {u"м"_s, Sex::Boy},
+                                                   {u"ж"_s, Sex::Girl},  {u"МУЖ"_s, Sex::Boy},  {u"Жен"_s, Sex::Girl},
+                                                   {u"М"_s, Sex::Boy},   {u" ж "_s, Sex::Girl}};
     for (const auto &[spelling, sex] : spellings) {
         sexes += u'\n' + row(cells(replaced(annaDetails(), 9, spelling), annaAnswers));
         sexPupils.append(pupil(int(sexPupils.size()) + 2, annaDetails(), sex, annaAnswers));
@@ -253,7 +245,7 @@ void TestClassFile::readsRows_data()
     QStringList noAnswers = cells(annaDetails(), u"0-3"_s);
     noAnswers[13] = u" 4 "_s;
     QTest::newRow("an empty or 0 answer is no answer; blanks around a digit do not count")
-        << utf8(header() + u'\n' + row(noAnswers)) << QList { pupil(2, annaDetails(), Sex::Girl, u"0034"_s) }
+        << utf8(header() + u'\n' + row(noAnswers)) << QList{pupil(2, annaDetails(), Sex::Girl, u"0034"_s)}
         << QStringList() << Utf8 << QChar(u';');
 
     QStringList badAnswers = cells(annaDetails(), annaAnswers);
@@ -276,9 +268,8 @@ void TestClassFile::readsRows_data()
     QTest::newRow("a sex that is neither муж nor жен")
         << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 9, u"девочка"_s), annaAnswers)) + u'\n'
                 + row(cells(replaced(annaDetails(), 9, u" "_s), annaAnswers)) + u'\n' + petrRow())
-        << QList { petr(4) }
-        << QStringList { u"line 2: Sex: 'девочка' is not муж or жен"_s,
-                         u"line 3: Sex: empty; it must be муж or жен"_s }
+        << QList{petr(4)}
+        << QStringList{u"line 2: Sex: 'девочка' is not муж or жен"_s, u"line 3: Sex: empty; it must be муж or жен"_s}
         << Utf8 << QChar(u';');
     QTest::newRow("a Sex cell with a terminal's escape sequence is shown escaped")
         << utf8(header() + u'\n' + row(cells(replaced(annaDetails(), 9, u"\x1b[2J\x1b]0;x\x07"_s), annaAnswers)))
@@ -309,50 +300,49 @@ void TestClassFile::readsRows_data()
 
     QTest::newRow("too few fields name the missing columns")
         << utf8(header() + u'\n' + row(cells(annaDetails(), annaAnswers).mid(0, 40)) + u'\n' + petrRow())
-        << QList { petr(3) } << QStringList { u"line 2: Q31, Q32: missing; the row has 40 fields, the header 42"_s }
-        << Utf8 << QChar(u';');
+        << QList{petr(3)} << QStringList{u"line 2: Q31, Q32: missing; the row has 40 fields, the header 42"_s} << Utf8
+        << QChar(u';');
     QTest::newRow("a row cut short lists the first missing columns")
         << utf8(header() + u'\n' + u"Школа № 1;Петрова"_s) << QList<ClassPupil>()
-        << QStringList { u"line 2: Director, Grade, BirthYear, Address, Surname and 35 more: missing; "
-                         u"the row has 2 fields, the header 42"_s }
+        << QStringList{u"line 2: Director, Grade, BirthYear, Address, Surname and 35 more: missing; "
+                       u"the row has 2 fields, the header 42"_s}
         << Utf8 << QChar(u';');
     QTest::newRow("too many fields are an error, not dropped")
-        << utf8(header() + u'\n' + annaRow() + u";1\n"_s + petrRow()) << QList { petr(3) }
-        << QStringList { u"line 2: too many fields: 43, the header has 42; "
-                         u"a text that holds ';' must be in double quotes"_s }
+        << utf8(header() + u'\n' + annaRow() + u";1\n"_s + petrRow()) << QList{petr(3)}
+        << QStringList{u"line 2: too many fields: 43, the header has 42; "
+                       u"a text that holds ';' must be in double quotes"_s}
         << Utf8 << QChar(u';');
     QTest::newRow("an unquoted comma in a comma file makes too many fields")
-        << utf8(header(u',') + u'\n' + row(cells(annaDetails(), annaAnswers), u';').replace(u';', u',')) << QList<ClassPupil>()
-        << QStringList { u"line 2: too many fields: 43, the header has 42; "
-                         u"a text that holds ',' must be in double quotes"_s }
+        << utf8(header(u',') + u'\n' + row(cells(annaDetails(), annaAnswers), u';').replace(u';', u','))
+        << QList<ClassPupil>()
+        << QStringList{u"line 2: too many fields: 43, the header has 42; "
+                       u"a text that holds ',' must be in double quotes"_s}
         << Utf8 << QChar(u',');
 
     QTest::newRow("a quote that never closes costs only its own row")
-        << utf8(header() + u'\n' + annaRow().replace(u"ул. Мира"_s, u"\"ул. Мира"_s) + u'\n' + petrRow()
-                + u'\n')
-        << QList { petr(3) } << QStringList { u"line 2: Address: a quote opens here and is never closed"_s }
-        << Utf8 << QChar(u';');
+        << utf8(header() + u'\n' + annaRow().replace(u"ул. Мира"_s, u"\"ул. Мира"_s) + u'\n' + petrRow() + u'\n')
+        << QList{petr(3)} << QStringList{u"line 2: Address: a quote opens here and is never closed"_s} << Utf8
+        << QChar(u';');
     QTest::newRow("text after a closing quote")
         << utf8(header() + u'\n' + annaRow().replace(u"Иванова"_s, u"\"Иванова\" Анна"_s) + u'\n' + petrRow())
-        << QList { petr(3) } << QStringList { u"line 2: Surname: text follows the closing quote"_s } << Utf8
-        << QChar(u';');
+        << QList{petr(3)} << QStringList{u"line 2: Surname: text follows the closing quote"_s} << Utf8 << QChar(u';');
     const QStringList quotedPetrSchool = replaced(petrDetails(), 0, u"МБОУ \"Школа № 1\""_s);
     QTest::newRow("a stray quote closed by the next row's quoted field costs only its own row")
         << utf8(header() + u'\n' + annaRow().replace(u"ул. Мира"_s, u"\"ул. Мира"_s) + u'\n'
                 + row(cells(quotedPetrSchool, petrAnswers)) + u'\n' + annaRow())
-        << QList { pupil(3, quotedPetrSchool, Sex::Boy, petrAnswers), anna(4) }
-        << QStringList { u"line 2: Address: the quote opened here closes only on line 3, and text follows it"_s }
-        << Utf8 << QChar(u';');
+        << QList{pupil(3, quotedPetrSchool, Sex::Boy, petrAnswers), anna(4)}
+        << QStringList{u"line 2: Address: the quote opened here closes only on line 3, and text follows it"_s} << Utf8
+        << QChar(u';');
     QTest::newRow("a NUL byte spoils its row only")
-        << utf8(header() + u'\n' + annaRow().replace(u"Анна"_s, u"Ан\0на"_s) + u'\n' + petrRow())
-        << QList { petr(3) } << QStringList { u"line 2: FirstName: holds a NUL byte"_s } << Utf8 << QChar(u';');
+        << utf8(header() + u'\n' + annaRow().replace(u"Анна"_s, u"Ан\0на"_s) + u'\n' + petrRow()) << QList{petr(3)}
+        << QStringList{u"line 2: FirstName: holds a NUL byte"_s} << Utf8 << QChar(u';');
 
     QTest::newRow("blank lines and rows of empty cells are skipped; lines still count")
-        << utf8(header() + u"\n\n"_s + annaRow() + u"\n;;;;\n   \n\r\n"_s + row(cells({}, QString()))
-                + u'\n' + petrRow() + u"\n\n"_s)
-        << QList { anna(3), petr(8) } << QStringList() << Utf8 << QChar(u';');
+        << utf8(header() + u"\n\n"_s + annaRow() + u"\n;;;;\n   \n\r\n"_s + row(cells({}, QString())) + u'\n'
+                + petrRow() + u"\n\n"_s)
+        << QList{anna(3), petr(8)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("blank lines before the header")
-        << utf8(u"\n\n"_s + both) << QList { anna(4), petr(5) } << QStringList() << Utf8 << QChar(u';');
+        << utf8(u"\n\n"_s + both) << QList{anna(4), petr(5)} << QStringList() << Utf8 << QChar(u';');
     QTest::newRow("a header alone is a class without pupils")
         << utf8(header() + u'\n') << QList<ClassPupil>() << QStringList() << Utf8 << QChar(u';');
 }
@@ -376,16 +366,14 @@ void TestClassFile::rejectsTheWholeFile_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("a header without the Sex column")
-        << utf8(header().replace(u"Sex;"_s, u"Пол;"_s) + u'\n' + annaRow())
-        << u"line 1: the header lacks the column Sex"_s;
+    QTest::newRow("a header without the Sex column") << utf8(header().replace(u"Sex;"_s, u"Пол;"_s) + u'\n' + annaRow())
+                                                     << u"line 1: the header lacks the column Sex"_s;
     QTest::newRow("a header without several columns")
         << utf8(header().replace(u";Q31;Q32"_s, QString()) + u'\n' + annaRow())
         << u"line 1: the header lacks the columns Q31, Q32"_s;
-    QTest::newRow("a tab-separated file hints at the delimiters")
-        << utf8(header(u'\t') + u'\n')
-        << u"line 1: the header lacks the columns "_s + columnNames().join(u", "_s)
-            + u" (columns are separated by ';' or ',')"_s;
+    QTest::newRow("a tab-separated file hints at the delimiters") << utf8(header(u'\t') + u'\n')
+                                                                  << u"line 1: the header lacks the columns "_s
+            + columnNames().join(u", "_s) + u" (columns are separated by ';' or ',')"_s;
     QTest::newRow("an empty file") << QByteArray() << u"the class file is empty: it has no header row"_s;
     QTest::newRow("a file of blank lines")
         << QByteArray("\n\r\n;;\n") << u"the class file is empty: it has no header row"_s;
@@ -395,15 +383,13 @@ void TestClassFile::rejectsTheWholeFile_data()
     QTest::newRow("a header with text after a closing quote")
         << utf8(header().replace(u"Q5"_s, u"\"Q\"5"_s) + u'\n' + annaRow())
         << u"line 1: the header has text after a closing quote"_s;
-    QTest::newRow("a column named twice, in another case")
-        << utf8(header() + u";surname\n"_s + annaRow() + u";x"_s)
-        << u"line 1: the header names the column Surname twice"_s;
+    QTest::newRow("a column named twice, in another case") << utf8(header() + u";surname\n"_s + annaRow() + u";x"_s)
+                                                           << u"line 1: the header names the column Surname twice"_s;
     QTest::newRow("a NUL byte in the header")
         << utf8(header().replace(u"Grade"_s, u"Grade\0"_s)) << u"line 1: the header holds a NUL byte"_s;
     QString utf16 = header() + u'\n' + annaRow();
     QTest::newRow("a UTF-16 file, as some spreadsheets save 'Unicode text'")
-        << QByteArray("\xFF\xFE")
-            + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
         << u"the class file is in UTF-16; save it as CSV in UTF-8 or Windows-1251"_s;
     QTest::newRow("one stray byte in a UTF-8 file is named by its line and byte")
         << utf8(header() + u'\n' + annaRow() + u'\n' + u"Школа"_s) + "\xE9" + utf8(u" № 1;"_s + petrRow().mid(10))
@@ -463,8 +449,8 @@ void TestClassFile::cannotReadAMissingFileOrAFolder()
 
     const ClassFile absent = ClassFile::read(missing);
     QVERIFY(!absent.status().isOk());
-    QVERIFY2(absent.status().errorText().startsWith(
-                 u"cannot read the class file "_s + QDir::toNativeSeparators(missing) + u": "_s),
+    QVERIFY2(absent.status().errorText().startsWith(u"cannot read the class file "_s + QDir::toNativeSeparators(missing)
+                                                    + u": "_s),
              qPrintable(absent.status().errorText()));
 
     const ClassFile aFolder = ClassFile::read(folder.path());

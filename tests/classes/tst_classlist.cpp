@@ -63,14 +63,13 @@ void TestClassList::readsAListOfNames_data()
 
     QTest::newRow("four columns are enough, the other details read as empty")
         << u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\nСмирнов;Пётр;Ильич;муж\n"_s.toUtf8()
-        << QList { anna, petr };
+        << QList{anna, petr};
     QTest::newRow("birth years and addresses come with the names when the list has them")
         << u"Surname,FirstName,Patronymic,Sex,BirthYear,Address\n"
            u"Иванова,Анна,Сергеевна,ж,2013,\"ул. Мира, 3\"\nСмирнов,Пётр,Ильич,м,2012,\n"_s.toUtf8()
-        << QList { with(anna, u"2013"_s, u"ул. Мира, 3"_s), with(petr, u"2012"_s, QString()) };
+        << QList{with(anna, u"2013"_s, u"ул. Мира, 3"_s), with(petr, u"2012"_s, QString())};
     QTest::newRow("a spreadsheet's Windows-1251 list reads the same")
-        << Windows1251::encode(u"Sex;Surname;FirstName;Patronymic\r\nжен;Иванова;Анна;Сергеевна\r\n"_s)
-        << QList { anna };
+        << Windows1251::encode(u"Sex;Surname;FirstName;Patronymic\r\nжен;Иванова;Анна;Сергеевна\r\n"_s) << QList{anna};
 
     ClassPupil answered = anna;
     for (int question = 0; question < 32; ++question)
@@ -83,7 +82,7 @@ void TestClassList::readsAListOfNames_data()
         << (u"Surname;FirstName;Patronymic;Sex;"_s + answerColumns(u';') + u";File\n"_s + answeredRow
             + u";/home/teacher/Иванова_Анна_Сергеевна.doc\n"_s)
                .toUtf8()
-        << QList { answered };
+        << QList{answered};
 }
 
 void TestClassList::readsAListOfNames()
@@ -130,8 +129,8 @@ void TestClassList::theBatchToolStillNeedsEveryColumn()
 
 void TestClassList::tellsWhereEachColumnIs()
 {
-    const ClassFile file = ClassFile::parse("Note;sex;Surname;FIRSTNAME;Patronymic;file\n"_ba,
-                                            ClassFile::Columns::NamesAtLeast);
+    const ClassFile file =
+        ClassFile::parse("Note;sex;Surname;FIRSTNAME;Patronymic;file\n"_ba, ClassFile::Columns::NamesAtLeast);
     QVERIFY(file.status().isOk());
     QCOMPARE(file.fieldOfColumn(u"Sex"_s), 1);
     QCOMPARE(file.fieldOfColumn(u"FirstName"_s), 3);

@@ -55,7 +55,7 @@ QByteArray utf8(const QString &text)
 
 Answers answersFrom(const QString &digits)
 {
-    Answers answers {};
+    Answers answers{};
     for (int question = 0; question < 32; ++question)
         answers[question] = digits.at(question).digitValue();
     return answers;
@@ -120,8 +120,7 @@ void TestClassRoster::readAndWrittenUnchangedGivesTheSameBytes_data()
         << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-cp1251.csv"_s);
     QTest::newRow("the sample list of names")
         << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-names-cp1251.csv"_s);
-    QTest::newRow("the UTF-8 sample")
-        << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s);
+    QTest::newRow("the UTF-8 sample") << TestFiles::readAll(QStringLiteral(STELMAR_SAMPLES) + u"/class-7a-utf8.csv"_s);
     QTest::newRow("a byte-order mark, lone CRs and no line break at the end")
         << utf8(u"\uFEFFSurname;FirstName;Patronymic;Sex\rИванова;Анна;Сергеевна;жен\rСмирнов;Пётр;Ильич;муж"_s);
     QTest::newRow("quoted cells over several lines, doubled quotes and blank lines")
@@ -150,13 +149,13 @@ void TestClassRoster::recordsAPupilAndKeepsTheRest_data()
     const QString file = u"/home/учитель/Иванова_Анна_Сергеевна.doc"_s;
     const QString details = u"Школа;Петрова;Сидоров;5 А;2013;ул. Мира;Иванова;Анна;Сергеевна;жен;"_s;
     const QString other = u"Школа;Петрова;Сидоров;5 А;2012;пр. Победы;Смирнов;Пётр;Ильич;муж;"_s;
-    const QString header = u"School;Teacher;Director;Grade;BirthYear;Address;Surname;FirstName;Patronymic;Sex;"_s
-        + answerHeader(u';');
+    const QString header =
+        u"School;Teacher;Director;Grade;BirthYear;Address;Surname;FirstName;Patronymic;Sex;"_s + answerHeader(u';');
     QTest::newRow("a full class file gets the answers in place and the saved file in a new column")
         << utf8(header + u"\r\n"_s + details + emptyCells(31, u';') + u"\r\n"_s + other + emptyCells(31, u';')
                 + u"\r\n"_s)
-        << utf8(header + u";File\r\n"_s + details + answerCells(annaAnswers, u';') + u';' + file + u"\r\n"_s
-                + other + emptyCells(31, u';') + u";\r\n"_s);
+        << utf8(header + u";File\r\n"_s + details + answerCells(annaAnswers, u';') + u';' + file + u"\r\n"_s + other
+                + emptyCells(31, u';') + u";\r\n"_s);
 
     QTest::newRow("a list of names gets the school's columns for everyone, the pupil's own for the pupil")
         << utf8(u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\nСмирнов;Пётр;Ильич;муж\n"_s)
@@ -164,13 +163,14 @@ void TestClassRoster::recordsAPupilAndKeepsTheRest_data()
                 + answerHeader(u';') + u";File\n"_s
                 + u"Иванова;Анна;Сергеевна;жен;Школа № 1;Петрова И. В.;Сидоров П. П.;5 А;;;"_s
                 + answerCells(annaAnswers, u';') + u';' + file + u"\n"_s
-                + u"Смирнов;Пётр;Ильич;муж;Школа № 1;Петрова И. В.;Сидоров П. П.;5 А"_s
-                + emptyCells(35, u';') + u"\n"_s);
+                + u"Смирнов;Пётр;Ильич;муж;Школа № 1;Петрова И. В.;Сидоров П. П.;5 А"_s + emptyCells(35, u';')
+                + u"\n"_s);
 
     QTest::newRow("a quote inside an unquoted cell is the name's own and does not hide the delimiter")
         << utf8(u"Surname;FirstName;Patronymic;Sex;Note;Other\nИванова \"младшая\";Анна;Сергеевна;жен;a\"b;c\n"_s)
         << utf8(u"Surname;FirstName;Patronymic;Sex;Note;Other;School;Teacher;Director;Grade;BirthYear;Address;"_s
-                + answerHeader(u';') + u";File\nИванова \"младшая\";Анна;Сергеевна;жен;a\"b;c;"
+                + answerHeader(u';')
+                + u";File\nИванова \"младшая\";Анна;Сергеевна;жен;a\"b;c;"
                   u"Школа № 1;Петрова И. В.;Сидоров П. П.;5 А;;;"_s
                 + answerCells(annaAnswers, u';') + u";/home/учитель/Иванова_Анна_Сергеевна.doc\n"_s);
 
@@ -179,20 +179,22 @@ void TestClassRoster::recordsAPupilAndKeepsTheRest_data()
                 u"\"Иванова\",\"Анна\",\"Сергеевна\",\"жен\",\"2013\",\"ул. Мира, 3\",\"\"\n"_s)
         << utf8(u"\"Surname\",\"FirstName\",\"Patronymic\",\"Sex\",\"BirthYear\",\"Address\",\"File\","
                 u"\"School\",\"Teacher\",\"Director\",\"Grade\",\""_s
-                + answerHeader(u',').replace(u","_s, u"\",\""_s) + u"\"\n"
-                u"\"Иванова\",\"Анна\",\"Сергеевна\",\"жен\",\"2013\",\"ул. Мира, 3\",\"/a,b.doc\","
-                u"\"Школа № 1\",\"Петрова И. В.\",\"Сидоров П. П.\",\"5 А\",\""_s
+                + answerHeader(u',').replace(u","_s, u"\",\""_s)
+                + u"\"\n"
+                  u"\"Иванова\",\"Анна\",\"Сергеевна\",\"жен\",\"2013\",\"ул. Мира, 3\",\"/a,b.doc\","
+                  u"\"Школа № 1\",\"Петрова И. В.\",\"Сидоров П. П.\",\"5 А\",\""_s
                 + answerCells(annaAnswers, u',').replace(u","_s, u"\",\""_s) + u"\"\n"_s);
 
     QTest::newRow("a Windows-1251 file gets Windows-1251 cells and keeps its other bytes")
         << QByteArray("Sex;Surname;FirstName;Patronymic;File;Note\r\n\xE6\xE5\xED;\xC8\xE2\xE0\xED\xEE\xE2\xE0;"
                       "\xC0\xED\xED\xE0;\xD1\xE5\xF0\xE3\xE5\xE5\xE2\xED\xE0;;\x98\r\n")
         << QByteArray("Sex;Surname;FirstName;Patronymic;File;Note;School;Teacher;Director;Grade;BirthYear;Address;")
-               + Windows1251::encode(answerHeader(u';'))
-               + QByteArray("\r\n\xE6\xE5\xED;\xC8\xE2\xE0\xED\xEE\xE2\xE0;\xC0\xED\xED\xE0;"
-                            "\xD1\xE5\xF0\xE3\xE5\xE5\xE2\xED\xE0;")
-               + Windows1251::encode(file) + QByteArray(";\x98;") + Windows1251::encode(u"Школа № 1;Петрова И. В.;Сидоров П. П.;5 А;;;"_s)
-               + Windows1251::encode(answerCells(annaAnswers, u';')) + "\r\n";
+            + Windows1251::encode(answerHeader(u';'))
+            + QByteArray("\r\n\xE6\xE5\xED;\xC8\xE2\xE0\xED\xEE\xE2\xE0;\xC0\xED\xED\xE0;"
+                         "\xD1\xE5\xF0\xE3\xE5\xE5\xE2\xED\xE0;")
+            + Windows1251::encode(file) + QByteArray(";\x98;")
+            + Windows1251::encode(u"Школа № 1;Петрова И. В.;Сидоров П. П.;5 А;;;"_s)
+            + Windows1251::encode(answerCells(annaAnswers, u';')) + "\r\n";
 }
 
 void TestClassRoster::recordsAPupilAndKeepsTheRest()
@@ -217,14 +219,15 @@ void TestClassRoster::recordsAPupilAndKeepsTheRest()
 void TestClassRoster::twoPupilsInARowAreBothInTheFile()
 {
     ClassFolder folder;
-    QVERIFY(TestFiles::writeAll(folder.path, utf8(u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"
-                                                  u"Смирнов;Пётр;Ильич;муж\nПопов;Иван;Ильич;муж\n"_s)));
+    QVERIFY(TestFiles::writeAll(folder.path,
+                                utf8(u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"
+                                     u"Смирнов;Пётр;Ильич;муж\nПопов;Иван;Ильич;муж\n"_s)));
     ClassRoster roster = ClassRoster::open(folder.path);
-    QVERIFY(roster.record(0, used(roster, 0), answersFrom(annaAnswers), u"anna.doc"_s,
-                          ClassRoster::WhenChanged::Refuse));
+    QVERIFY(
+        roster.record(0, used(roster, 0), answersFrom(annaAnswers), u"anna.doc"_s, ClassRoster::WhenChanged::Refuse));
     QCOMPARE(roster.nextNotDone(0), 1);
-    QVERIFY(roster.record(1, used(roster, 1), answersFrom(petrAnswers), u"petr.doc"_s,
-                          ClassRoster::WhenChanged::Refuse));
+    QVERIFY(
+        roster.record(1, used(roster, 1), answersFrom(petrAnswers), u"petr.doc"_s, ClassRoster::WhenChanged::Refuse));
     QCOMPARE(roster.nextNotDone(1), 2);
 
     // The batch tool reads the file as the windows left it.
@@ -236,7 +239,7 @@ void TestClassRoster::twoPupilsInARowAreBothInTheFile()
     QCOMPARE(forBatch.pupils().at(1).answers, answersFrom(petrAnswers));
     QCOMPARE(forBatch.pupils().at(1).record.School, u"Школа № 1"_s);
     QCOMPARE(forBatch.pupils().at(2).savedFile, QString());
-    QCOMPARE(forBatch.pupils().at(2).answers, Answers {});
+    QCOMPARE(forBatch.pupils().at(2).answers, Answers{});
 }
 
 void TestClassRoster::formulasGoIntoTheFileAsTextAndReadBack_data()
@@ -459,8 +462,8 @@ void TestClassRoster::aFileChangedOnDiskIsWrittenOnlyWhenAsked()
     QVERIFY(TestFiles::writeAll(folder.path, edited));
     QVERIFY(roster.changedOnDisk());
 
-    const Result refused = roster.record(0, used(roster, 0), answersFrom(petrAnswers), u"petr.doc"_s,
-                                         ClassRoster::WhenChanged::Refuse);
+    const Result refused =
+        roster.record(0, used(roster, 0), answersFrom(petrAnswers), u"petr.doc"_s, ClassRoster::WhenChanged::Refuse);
     QVERIFY(!refused);
     QVERIFY2(refused.errorText().endsWith(u"файл изменён после того, как был прочитан"_s),
              qPrintable(refused.errorText()));
@@ -485,8 +488,8 @@ void TestClassRoster::aChangedFileWithoutThePupilIsLeftAlone()
     const QByteArray edited = utf8(u"Surname;FirstName;Patronymic;Sex\nD;E;F;м\n"_s);
     QVERIFY(TestFiles::writeAll(folder.path, edited));
 
-    const Result result = roster.record(0, used(roster, 0), Answers {}, u"a.doc"_s,
-                                        ClassRoster::WhenChanged::WriteIntoCurrent);
+    const Result result =
+        roster.record(0, used(roster, 0), Answers{}, u"a.doc"_s, ClassRoster::WhenChanged::WriteIntoCurrent);
     QVERIFY(!result);
     QVERIFY(result.errorText().endsWith(u"в изменённом файле нет строки с этим именем"_s));
     QCOMPARE(TestFiles::readAll(folder.path), edited);
@@ -510,11 +513,10 @@ void TestClassRoster::aRefusalNamesThePupilInTheWordOfTheSex()
     ClassRoster roster = ClassRoster::open(folder.path);
     QVERIFY(TestFiles::writeAll(folder.path, utf8(header + row + u"\nD;E;F;м\n"_s)));
 
-    const Result refused =
-        roster.record(0, used(roster, 0), Answers {}, u"a.doc"_s, ClassRoster::WhenChanged::Refuse);
-    QCOMPARE(refused.errorText(), u"Ответы не записаны в файл класса «"_s + QDir::toNativeSeparators(folder.path)
-                                      + u"».\n"_s + pupil
-                                      + u"\nПричина: файл изменён после того, как был прочитан"_s);
+    const Result refused = roster.record(0, used(roster, 0), Answers{}, u"a.doc"_s, ClassRoster::WhenChanged::Refuse);
+    QCOMPARE(refused.errorText(),
+             u"Ответы не записаны в файл класса «"_s + QDir::toNativeSeparators(folder.path) + u"».\n"_s + pupil
+                 + u"\nПричина: файл изменён после того, как был прочитан"_s);
 }
 
 void TestClassRoster::aFailedWriteChangesNothing()
@@ -525,8 +527,8 @@ void TestClassRoster::aFailedWriteChangesNothing()
     QVERIFY(TestFiles::writeAll(folder.path, before));
     ClassRoster roster = ClassRoster::open(folder.path);
 
-    const Result unstorable = roster.record(0, used(roster, 0), Answers {}, u"/home/😀.doc"_s,
-                                            ClassRoster::WhenChanged::Refuse);
+    const Result unstorable =
+        roster.record(0, used(roster, 0), Answers{}, u"/home/😀.doc"_s, ClassRoster::WhenChanged::Refuse);
     QVERIFY(!unstorable);
     QVERIFY(unstorable.errorText().contains(u"Windows-1251"_s));
     QCOMPARE(TestFiles::readAll(folder.path), before);
@@ -538,11 +540,11 @@ void TestClassRoster::aFailedWriteChangesNothing()
     {
         FileSizeLimit limit(32768);
         QVERIFY(limit.isActive());
-        tooLarge = roster.record(0, used(roster, 0), Answers {}, u"a.doc"_s, ClassRoster::WhenChanged::Refuse);
+        tooLarge = roster.record(0, used(roster, 0), Answers{}, u"a.doc"_s, ClassRoster::WhenChanged::Refuse);
     }
     QVERIFY(!tooLarge);
     QCOMPARE(TestFiles::readAll(folder.path), before);
-    QCOMPARE(QDir(folder.folder.path()).entryList(QDir::Files), QStringList {u"7а.csv"_s});
+    QCOMPARE(QDir(folder.folder.path()).entryList(QDir::Files), QStringList{u"7а.csv"_s});
     QVERIFY(!roster.isDone(0));
     QVERIFY(!roster.changedOnDisk());
 }
@@ -550,8 +552,9 @@ void TestClassRoster::aFailedWriteChangesNothing()
 void TestClassRoster::completesThePupilFromTheDataWindow()
 {
     ClassFolder folder;
-    QVERIFY(TestFiles::writeAll(folder.path, utf8(u"Surname;FirstName;Patronymic;Sex;Grade;Address\n"
-                                                  u"Иванова;Анна;Сергеевна;жен;6 Б;ул. Мира\n"_s)));
+    QVERIFY(TestFiles::writeAll(folder.path,
+                                utf8(u"Surname;FirstName;Patronymic;Sex;Grade;Address\n"
+                                     u"Иванова;Анна;Сергеевна;жен;6 Б;ул. Мира\n"_s)));
     const ClassRoster roster = ClassRoster::open(folder.path);
     StudentRecord expected = schoolFields();
     expected.Grade = u"6 Б"_s;
@@ -567,8 +570,9 @@ void TestClassRoster::completesThePupilFromTheDataWindow()
 void TestClassRoster::findsTheNextPupilNotDone()
 {
     ClassFolder folder;
-    QVERIFY(TestFiles::writeAll(folder.path, utf8(u"Surname;FirstName;Patronymic;Sex;File\nA;;;м;a.doc\nB;;;м;\n"
-                                                  u"C;;;м; \nD;;;м;d.doc\n"_s)));
+    QVERIFY(TestFiles::writeAll(folder.path,
+                                utf8(u"Surname;FirstName;Patronymic;Sex;File\nA;;;м;a.doc\nB;;;м;\n"
+                                     u"C;;;м; \nD;;;м;d.doc\n"_s)));
     const ClassRoster roster = ClassRoster::open(folder.path);
     QCOMPARE(roster.nextNotDone(-1), 1);
     QCOMPARE(roster.nextNotDone(1), 2);

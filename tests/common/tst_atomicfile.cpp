@@ -352,8 +352,8 @@ void TestAtomicFile::aReplacedFileKeepsItsAttributesAndNoTemporaryStays()
 #else
     const QStringList expected{u"Новый.doc"_s};
 #endif
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name),
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
              expected);
 }
 

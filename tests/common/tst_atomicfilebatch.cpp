@@ -44,7 +44,7 @@ private:
     QSet<QString> m_damaged;
 };
 
-const QStringList names { u"Андреев.doc"_s, u"Белова.doc"_s, u"Волков.doc"_s };
+const QStringList names{u"Андреев.doc"_s, u"Белова.doc"_s, u"Волков.doc"_s};
 
 QByteArray newBytes(const QString &name)
 {
@@ -68,9 +68,8 @@ void TestAtomicFileBatch::aFailedSyncFailsOnlyTheFilesItDamaged_data()
 {
     QTest::addColumn<QStringList>("damaged");
     QTest::newRow("the failure was another program's: every file is put in place") << QStringList();
-    QTest::newRow("one file damaged: it alone fails, and its old version stays") << QStringList { names.at(1) };
-    QTest::newRow("a new file damaged: it alone fails, and nothing stands under its name")
-        << QStringList { names.at(2) };
+    QTest::newRow("one file damaged: it alone fails, and its old version stays") << QStringList{names.at(1)};
+    QTest::newRow("a new file damaged: it alone fails, and nothing stands under its name") << QStringList{names.at(2)};
     QTest::newRow("every file damaged: none is put in place") << names;
 }
 
@@ -100,7 +99,8 @@ void TestAtomicFileBatch::aFailedSyncFailsOnlyTheFilesItDamaged()
         const QString &name = names.at(i);
         const QString path = folder.filePath(name);
         if (damaged.contains(name)) {
-            QCOMPARE(outcomes.at(i), Result::failure(u"ошибка чтения или записи на диске (диск неисправен или отключён?)"_s));
+            QCOMPARE(outcomes.at(i),
+                     Result::failure(u"ошибка чтения или записи на диске (диск неисправен или отключён?)"_s));
             if (i == 1) {
                 QCOMPARE(TestFiles::readAll(path), earlier);
                 expectedEntries.append(name);
@@ -147,7 +147,7 @@ void TestAtomicFileBatch::filesWrittenOnOtherThreadsAreAdoptedAsAdded()
     QVERIFY(QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString linkName = u"Галкин.doc"_s;
     STELMAR_SYMBOLIC_LINK(folder.filePath(u"elsewhere"_s), folder.filePath(linkName));
-    const QStringList order { names.at(0), names.at(1), linkName, names.at(2) };
+    const QStringList order{names.at(0), names.at(1), linkName, names.at(2)};
 
     AtomicFileBatch batch(folder.path());
     std::vector<AtomicFileBatch::Written> written(std::size_t(order.size()));
@@ -171,10 +171,10 @@ void TestAtomicFileBatch::filesWrittenOnOtherThreadsAreAdoptedAsAdded()
         | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFile::permissions(replaced) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QVERIFY(QFileInfo(folder.filePath(linkName)).isSymLink());
-    QStringList expectedEntries = names + QStringList { linkName };
+    QStringList expectedEntries = names + QStringList{linkName};
     expectedEntries.sort();
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name),
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
              expectedEntries);
 #endif
 }

@@ -173,14 +173,12 @@ void TestFileBackups::theVersionsGoByTheirNumberNotByTheClock_data()
     const qint64 day = 24 * 3600;
     const qint64 years = 18 * 365 * day;
     QTest::newRow("the clock set back years (a flat battery) after ten saves")
-        << QList<qint64>{0, day, 2 * day, 3 * day, 4 * day, 5 * day, 6 * day, 7 * day, 8 * day, 9 * day,
-                         -years, -years + 60, -years + 120}
+        << QList<qint64>{0,       day,     2 * day, 3 * day, 4 * day,     5 * day,     6 * day,
+                         7 * day, 8 * day, 9 * day, -years,  -years + 60, -years + 120}
         << QStringList{};
-    QTest::newRow("twelve saves within one second")
-        << QList<qint64>(12, 0) << QStringList{};
+    QTest::newRow("twelve saves within one second") << QList<qint64>(12, 0) << QStringList{};
     QTest::newRow("a clock that jumps back and forth")
-        << QList<qint64>{0, -day, 3 * day, -years, 2 * day, 0, -2 * day, 5 * day, -years, 1, 9, -9}
-        << QStringList{};
+        << QList<qint64>{0, -day, 3 * day, -years, 2 * day, 0, -2 * day, 5 * day, -years, 1, 9, -9} << QStringList{};
     QTest::newRow("versions an earlier program named by the time alone, even a later time, are older")
         << QList<qint64>{0, 60}
         << QStringList{u"Орлова (2030-01-01 10-00-00).doc"_s, u"Орлова (2030-01-01 10-00-00, 2).doc"_s};

@@ -53,7 +53,7 @@ std::optional<char16_t> decodeWithQt(unsigned char byte)
 std::optional<char> encodeWithIconv(char16_t unit)
 {
     iconv_t converter = iconv_open("CP1251", "UTF-16LE");
-    char input[2] = { char(unit & 0xFF), char(unit >> 8) };
+    char input[2] = {char(unit & 0xFF), char(unit >> 8)};
     char output[8] = {};
     char *in = input;
     char *out = output;
@@ -71,7 +71,7 @@ std::optional<char> encodeWithIconv(char16_t unit)
 std::optional<char16_t> decodeWithIconv(unsigned char byte)
 {
     iconv_t converter = iconv_open("UTF-16LE", "CP1251");
-    char input[1] = { char(byte) };
+    char input[1] = {char(byte)};
     char output[8] = {};
     char *in = input;
     char *out = output;
@@ -94,8 +94,8 @@ std::optional<char> encodeWithWindows(char16_t unit)
     const wchar_t input = wchar_t(unit);
     char output[8] = {};
     BOOL usedDefault = FALSE;
-    const int written = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, &input, 1, output, int(sizeof output),
-                                            nullptr, &usedDefault);
+    const int written =
+        WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, &input, 1, output, int(sizeof output), nullptr, &usedDefault);
     if (written != 1 || usedDefault)
         return std::nullopt;
     return output[0];
@@ -129,8 +129,7 @@ bool qtHasTheCodePage()
 
 // A row for each reference this system has: Qt's converter where Qt is
 // built with ICU, iconv on Unix, the system's own on Windows.
-template <typename Converter>
-void addReferenceRows(Converter qt, Converter iconvConverter, Converter windowsConverter)
+template <typename Converter> void addReferenceRows(Converter qt, Converter iconvConverter, Converter windowsConverter)
 {
     QTest::addColumn<Converter>("reference");
     if (qtHasTheCodePage())
@@ -213,11 +212,11 @@ void TestWindows1251::unstorableCharacters_data()
     QTest::addColumn<QString>("unstorable");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Russian text with ё, № and typographic quotes is storable")
-        << u"Ёж № 5 «ёлка» — „да“"_s << QString() << QByteArray("\xA8\xE6 \xB9 5 \xAB\xB8\xEB\xEA\xE0\xBB \x97 \x84\xE4\xE0\x93");
+        << u"Ёж № 5 «ёлка» — „да“"_s << QString()
+        << QByteArray("\xA8\xE6 \xB9 5 \xAB\xB8\xEB\xEA\xE0\xBB \x97 \x84\xE4\xE0\x93");
     QTest::newRow("each unstorable character is named once, in the order it first occurs")
         << u"βαβ😀α😀"_s << u"βα😀"_s << QByteArray("??????");
-    QTest::newRow("a surrogate pair is one character and one question mark")
-        << u"a😀b"_s << u"😀"_s << QByteArray("a?b");
+    QTest::newRow("a surrogate pair is one character and one question mark") << u"a😀b"_s << u"😀"_s << QByteArray("a?b");
     QTest::newRow("a lone surrogate is unstorable too")
         << QString(QChar(0xD800)) + u"я"_s << QString(QChar(0xD800)) << QByteArray("?\xFF");
 }

@@ -131,8 +131,9 @@ void TestDocumentFile::holdsEveryLineInOrder_data()
         QTest::addRow("%s: a whole questionnaire as composed", qPrintable(name)) << format << composed();
         QTest::addRow("%s: a questionnaire the teacher edited by hand", qPrintable(name)) << format << edited;
         QTest::addRow("%s: the signature lines only, with every field empty", qPrintable(name))
-            << format << u"Характеристика\n\n\nДиректор школы:        /  /\nКлассный руководитель:        /  /\n"
-                         u"дата __________\n"_s;
+            << format
+            << u"Характеристика\n\n\nДиректор школы:        /  /\nКлассный руководитель:        /  /\n"
+               u"дата __________\n"_s;
         QTest::addRow("%s: characters beyond Windows-1251", qPrintable(name))
             << format << composed() + u"Рост ≈ 150 см, ½ ставки, ǅ и ğ.\n"_s;
     }
@@ -205,7 +206,8 @@ void TestDocumentFile::signatureLinesAlignAndStayWithTheText()
         QVERIFY2(labels.size() == 3, qPrintable(context));
         QList<qreal> slashes;
         for (const DocumentText::Word &label : labels) {
-            QVERIFY2(label.page == lastPage, qPrintable(context + u": "_s + label.text + u" is not on the last page"_s));
+            QVERIFY2(label.page == lastPage,
+                     qPrintable(context + u": "_s + label.text + u" is not on the last page"_s));
             if (label.text == u"дата"_s)
                 continue;
             // The first slash on the label's line.
@@ -312,7 +314,7 @@ void TestDocumentFile::openDocumentCarriesThePageLayout()
             nextMaster.insert(master, styles.attributes().value(u"style:next-style-name"_s).toString());
         } else if (styles.name() == u"page-layout-properties"_s) {
             pageWidths += styles.attributes().value(u"fo:page-width"_s).toString() + u'×'
-                          + styles.attributes().value(u"fo:page-height"_s).toString();
+                + styles.attributes().value(u"fo:page-height"_s).toString();
         } else if (styles.name() == u"page-number"_s) {
             numberedMaster = master;
         }

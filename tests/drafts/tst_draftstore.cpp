@@ -140,8 +140,7 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp_data()
         << whole.left(whole.size() / 2) << u"повреждён: "_s << QString();
     QTest::newRow("an empty file") << QByteArray() << u"повреждён: "_s << QString();
     QTest::newRow("a JSON file that is not a draft")
-        << "{\"format\": \"other\", \"version\": 1}"_ba << u"повреждён: это не черновик характеристики"_s
-        << QString();
+        << "{\"format\": \"other\", \"version\": 1}"_ba << u"повреждён: это не черновик характеристики"_s << QString();
     QTest::newRow("a draft of an older version keeps its text readable")
         << withField({}, u"version"_s, 0) << u"записан прежней версией программы (черновик версии 0)"_s
         << sampleDraft().text;
@@ -158,11 +157,10 @@ void TestDraftStore::setsAsideWhatCannotBeTakenUp_data()
         << withField(u"record"_s, u"Sex"_s, u"жен"_s) << u"повреждён: поле «record.Sex» не Girl и не Boy"_s
         << sampleDraft().text;
     QTest::newRow("a style the program does not know")
-        << withField(u"record"_s, u"Style"_s, u"Готовый"_s) << u"повреждён: поле «record.Style» не Finished и не Draft"_s
-        << sampleDraft().text;
+        << withField(u"record"_s, u"Style"_s, u"Готовый"_s)
+        << u"повреждён: поле «record.Style» не Finished и не Draft"_s << sampleDraft().text;
     QTest::newRow("a memo without its text")
-        << withField({}, u"memo"_s, QJsonObject {{u"cursor"_s, 0}}) << u"повреждён: нет поля «memo.text»"_s
-        << QString();
+        << withField({}, u"memo"_s, QJsonObject{{u"cursor"_s, 0}}) << u"повреждён: нет поля «memo.text»"_s << QString();
 }
 
 void TestDraftStore::setsAsideWhatCannotBeTakenUp()
@@ -209,14 +207,14 @@ void TestDraftStore::damagedJsonIsDescribedInRussian_data()
     QTest::newRow("only blanks and line breaks") << " \r\n\n"_ba << u"повреждён: файл пуст"_s;
     QTest::newRow("cut off after a value, as a full disk leaves it")
         << "{\"format\": \"x\", \"version\": 1"_ba << u"повреждён: файл обрывается на середине"_s;
-    QTest::newRow("cut off inside a text") << "{\"format\": \"stel"_ba
-                                           << u"повреждён: файл обрывается на середине текста в кавычках"_s;
-    QTest::newRow("zeros where the disk lost the file") << QByteArray(64, '\0')
-                                                        << u"повреждён: в нём не данные черновика, а посторонний текст"_s;
+    QTest::newRow("cut off inside a text")
+        << "{\"format\": \"stel"_ba << u"повреждён: файл обрывается на середине текста в кавычках"_s;
+    QTest::newRow("zeros where the disk lost the file")
+        << QByteArray(64, '\0') << u"повреждён: в нём не данные черновика, а посторонний текст"_s;
     QTest::newRow("a field without its colon")
         << "{\"format\" \"x\"}"_ba << u"повреждён: после имени поля нет двоеточия"_s;
-    QTest::newRow("two drafts one after the other") << "{}{}"_ba
-                                                    << u"повреждён: после конца черновика идёт посторонний текст"_s;
+    QTest::newRow("two drafts one after the other")
+        << "{}{}"_ba << u"повреждён: после конца черновика идёт посторонний текст"_s;
     QTest::newRow("bytes that are not UTF-8 in a text")
         << "{\"format\": \"\xFF\xFE\"}"_ba << u"повреждён: в нём текст не в кодировке UTF-8"_s;
 }

@@ -38,8 +38,8 @@
 #include <unistd.h>
 
 enum Kind { Open, Read, Write, Fsync, Syncfs, Rename, Link, Close, Fchmod, Fchown, Ftruncate, Any, KindCount };
-static const char *const kindNames[KindCount] = {"open",  "read",   "write",  "fsync",     "syncfs", "rename",
-                                                 "link",  "close",  "fchmod", "fchown", "ftruncate", "any"};
+static const char *const kindNames[KindCount] = {"open", "read",  "write",  "fsync",  "syncfs",    "rename",
+                                                 "link", "close", "fchmod", "fchown", "ftruncate", "any"};
 enum Mode { Fail, Short, Partial, Persist, Kill };
 
 #define TRACKED_FDS 65536
@@ -57,7 +57,8 @@ static int noNewFiles;
 static atomic_int disarmed;
 static char logPath[4096];
 
-static const struct {
+static const struct
+{
     const char *name;
     int value;
 } errorNames[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EDQUOT", EDQUOT}, {"EPERM", EPERM},
@@ -104,11 +105,11 @@ static void setUp(void)
 }
 
 // The system's own function of that name, found once.
-#define REAL(name)                                                                                                   \
-    static __typeof__(&name) real_##name;                                                                            \
-    if (!real_##name) {                                                                                              \
-        void *symbol = dlsym(RTLD_NEXT, #name);                                                                      \
-        memcpy(&real_##name, &symbol, sizeof symbol);                                                                \
+#define REAL(name)                                                                                                     \
+    static __typeof__(&name) real_##name;                                                                              \
+    if (!real_##name) {                                                                                                \
+        void *symbol = dlsym(RTLD_NEXT, #name);                                                                        \
+        memcpy(&real_##name, &symbol, sizeof symbol);                                                                  \
     }
 
 static int underFolder(const char *path)
@@ -351,15 +352,15 @@ ssize_t write(int fd, const void *buffer, size_t count)
     return real_write(fd, buffer, count / 2);
 }
 
-#define FD_CALL(name, kind, signature, arguments)                                                                    \
-    int name signature                                                                                               \
-    {                                                                                                                \
-        REAL(name)                                                                                \
-        if (isTracked(fd) && strikesAs(kind, #name)) {                                                               \
-            errno = chosenError;                                                                                     \
-            return -1;                                                                                               \
-        }                                                                                                            \
-        return real_##name arguments;                                                                                \
+#define FD_CALL(name, kind, signature, arguments)                                                                      \
+    int name signature                                                                                                 \
+    {                                                                                                                  \
+        REAL(name)                                                                                                     \
+        if (isTracked(fd) && strikesAs(kind, #name)) {                                                                 \
+            errno = chosenError;                                                                                       \
+            return -1;                                                                                                 \
+        }                                                                                                              \
+        return real_##name arguments;                                                                                  \
     }
 
 FD_CALL(fsync, Fsync, (int fd), (fd))

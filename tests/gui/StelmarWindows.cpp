@@ -104,9 +104,9 @@ void StelmarWindows::typeText(QWidget *widget, const QString &text)
 void StelmarWindows::fillIn(const StudentRecord &record)
 {
     const QList<QPair<QString, QString>> texts = {
-        {u"Edit1"_s, record.School},     {u"Edit2"_s, record.Teacher},  {u"Edit3"_s, record.Director},
-        {u"Edit5"_s, record.Grade},      {u"Edit6"_s, record.BirthYear}, {u"Edit7"_s, record.Address},
-        {u"Edit8"_s, record.Surname},    {u"Edit9"_s, record.FirstName}, {u"Edit10"_s, record.Patronymic},
+        {u"Edit1"_s, record.School},  {u"Edit2"_s, record.Teacher},   {u"Edit3"_s, record.Director},
+        {u"Edit5"_s, record.Grade},   {u"Edit6"_s, record.BirthYear}, {u"Edit7"_s, record.Address},
+        {u"Edit8"_s, record.Surname}, {u"Edit9"_s, record.FirstName}, {u"Edit10"_s, record.Patronymic},
     };
     for (const auto &[name, text] : texts) {
         QLineEdit *field = edit(name);

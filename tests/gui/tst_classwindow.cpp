@@ -80,12 +80,12 @@ QStringList listed(StelmarWindows &windows)
 QStringList fieldTexts(StelmarWindows &windows)
 {
     QStringList texts;
-    for (const QString &name : {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit8"_s,
-                                u"Edit9"_s, u"Edit10"_s})
+    for (const QString &name :
+         {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit8"_s, u"Edit9"_s, u"Edit10"_s})
         texts.append(windows.edit(name)->text());
-    texts.append(windows.form1Button(u"RadioButton1"_s)->isChecked() ? u"муж"_s
-                 : windows.form1Button(u"RadioButton2"_s)->isChecked() ? u"жен"_s
-                                                                        : u"?"_s);
+    texts.append(windows.form1Button(u"RadioButton1"_s)->isChecked()       ? u"муж"_s
+                     : windows.form1Button(u"RadioButton2"_s)->isChecked() ? u"жен"_s
+                                                                           : u"?"_s);
     return texts;
 }
 
@@ -142,7 +142,7 @@ void TestClassWindow::withoutAClassTheWindowIsAsDesigned()
     QCOMPARE(classButton->text(), u"класс…"_s);
     // On free ground: no designed control under it, and inside the window.
     QVERIFY(windows.form1.rect().contains(classButton->geometry()));
-    const QStringList added {u"classButton"_s, u"pupilList"_s, u"classProgress"_s, u"closeClassButton"_s};
+    const QStringList added{u"classButton"_s, u"pupilList"_s, u"classProgress"_s, u"closeClassButton"_s};
     int designedControls = 0;
     for (const QWidget *designed : windows.form1.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (designed->isWindow() || added.contains(designed->objectName()) || designed->objectName().isEmpty())
@@ -160,12 +160,18 @@ void TestClassWindow::opensClassFilesOfEachKind_data()
     QTest::addColumn<QStringList>("firstFields");
 
     const QString samples = QStringLiteral(STELMAR_SAMPLES);
-    const QStringList sampleNames {u"Иванова Анна Сергеевна"_s, u"Смирнов Дмитрий Алексеевич"_s,
-                                   u"Кузнецова Мария Игоревна"_s, u"Попов Пётр Николаевич"_s};
-    const QStringList annaFromSample {u"МБОУ \"Средняя школа № 5\""_s, u"Петрова Ирина Викторовна"_s,
-                                      u"Соколов Павел Андреевич"_s, u"7 А"_s, u"2011"_s,
-                                      u"г. Тверь, ул. Мира, д. 3, кв. 12"_s, u"Иванова"_s, u"Анна"_s,
-                                      u"Сергеевна"_s, u"жен"_s};
+    const QStringList sampleNames{u"Иванова Анна Сергеевна"_s, u"Смирнов Дмитрий Алексеевич"_s,
+                                  u"Кузнецова Мария Игоревна"_s, u"Попов Пётр Николаевич"_s};
+    const QStringList annaFromSample{u"МБОУ \"Средняя школа № 5\""_s,
+                                     u"Петрова Ирина Викторовна"_s,
+                                     u"Соколов Павел Андреевич"_s,
+                                     u"7 А"_s,
+                                     u"2011"_s,
+                                     u"г. Тверь, ул. Мира, д. 3, кв. 12"_s,
+                                     u"Иванова"_s,
+                                     u"Анна"_s,
+                                     u"Сергеевна"_s,
+                                     u"жен"_s};
     QTest::newRow("the Windows-1251 class with its answers")
         << TestFiles::readAll(samples + u"/class-7a-cp1251.csv"_s) << sampleNames << annaFromSample;
     QTest::newRow("the UTF-8 class with its answers")
@@ -179,13 +185,13 @@ void TestClassWindow::opensClassFilesOfEachKind_data()
     annaFromList.replace(3, u"10 б"_s);
     QTest::newRow("the Windows-1251 list of names")
         << TestFiles::readAll(samples + u"/class-7a-names-cp1251.csv"_s)
-        << (sampleNames + QStringList {u"Васильева Ольга Дмитриевна"_s}) << annaFromList;
+        << (sampleNames + QStringList{u"Васильева Ольга Дмитриевна"_s}) << annaFromList;
     QStringList noAddress = annaFromList;
     noAddress.replace(4, QString());
     noAddress.replace(5, QString());
     QTest::newRow("a comma list in UTF-8 with a byte-order mark and no birth years")
         << u"\uFEFFFirstName,Surname,Patronymic,Sex\nАнна,Иванова,Сергеевна,ж\n"_s.toUtf8()
-        << QStringList {u"Иванова Анна Сергеевна"_s} << noAddress;
+        << QStringList{u"Иванова Анна Сергеевна"_s} << noAddress;
 }
 
 void TestClassWindow::opensClassFilesOfEachKind()
@@ -226,11 +232,12 @@ void TestClassWindow::choosingAPupilFillsTheFields()
     const StudentRecord school = samplePupil(StudentRecord::Sex::Boy);
     // The school's details stay; a pupil's own that the list lacks are not
     // those of the pupil typed in before.
-    QCOMPARE(fieldTexts(windows), (QStringList {school.School, school.Teacher, school.Director, school.Grade, QString(),
-                                                QString(), u"Попова"_s, u"Вера"_s, u"Ивановна"_s, u"жен"_s}));
+    QCOMPARE(fieldTexts(windows),
+             (QStringList{school.School, school.Teacher, school.Director, school.Grade, QString(), QString(),
+                          u"Попова"_s, u"Вера"_s, u"Ивановна"_s, u"жен"_s}));
     pupilList(windows)->setCurrentRow(1);
-    QCOMPARE(fieldTexts(windows).mid(4), (QStringList {u"2012"_s, QString(), u"Смирнов"_s, u"Пётр"_s,
-                                                       u"Ильич"_s, u"муж"_s}));
+    QCOMPARE(fieldTexts(windows).mid(4),
+             (QStringList{u"2012"_s, QString(), u"Смирнов"_s, u"Пётр"_s, u"Ильич"_s, u"муж"_s}));
 
     // Control characters in the file's cells reach the fields as blanks,
     // as they would if typed.
@@ -257,8 +264,7 @@ void TestClassWindow::twoPupilsInARowAreWrittenIntoTheFile()
     QCOMPARE(listed(windows).first(), u"✓ Иванова Анна Сергеевна"_s);
     QCOMPARE(pupilList(windows)->currentRow(), 1);
     QCOMPARE(windows.edit(u"Edit8"_s)->text(), u"Смирнов"_s);
-    QCOMPARE(windows.form1.findChild<QWidget *>(u"classProgress"_s)->property("text").toString(),
-             u"готово 1 из 3"_s);
+    QCOMPARE(windows.form1.findChild<QWidget *>(u"classProgress"_s)->property("text").toString(), u"готово 1 из 3"_s);
     QApplication::processEvents();
 
     // A questionnaire of its own for the next pupil.
@@ -282,7 +288,7 @@ void TestClassWindow::twoPupilsInARowAreWrittenIntoTheFile()
     const ClassFile written = ClassFile::read(pathOf(u"class.csv"_s));
     QVERIFY2(written.status().isOk(), qPrintable(written.status().errorText()));
     // An answer of 0 leaves the option before it checked.
-    CharacteristicComposer::Answers anna {2, 3, 3, 1};
+    CharacteristicComposer::Answers anna{2, 3, 3, 1};
     // The fifth slot of question 1, which has four options, is no answer.
     CharacteristicComposer::Answers petr{0};
     QCOMPARE(written.pupils().at(0).answers, anna);
@@ -323,8 +329,8 @@ void TestClassWindow::aFileChangedMeanwhileIsWrittenOnlyWhenTheTeacherSaysSo()
     QVERIFY2(answerer.messages().value(0).endsWith(u"\n\nУченица: Иванова Анна Сергеевна"_s),
              qPrintable(answerer.messages().value(0)));
 
-    const ClassFile now = ClassFile::parse(TestFiles::readAll(pathOf(u"class.csv"_s)),
-                                           ClassFile::Columns::NamesAtLeast);
+    const ClassFile now =
+        ClassFile::parse(TestFiles::readAll(pathOf(u"class.csv"_s)), ClassFile::Columns::NamesAtLeast);
     QCOMPARE(now.pupils().size(), 4);
     QCOMPARE(now.pupils().at(3).record.Surname, u"Новиков"_s);
     QCOMPARE(now.pupils().at(0).answers[0], write ? 1 : 0);

@@ -34,11 +34,9 @@ const QString noSexMessage = u"Не выбран пол ребёнка"_s;
 
 QHash<QString, QString> settingsOf(const StudentRecord &record)
 {
-    return {{u"Edit1Text"_s, record.School},    {u"Edit2Text"_s, record.Teacher},
-            {u"Edit3Text"_s, record.Director},  {u"Edit5Text"_s, record.Grade},
-            {u"Edit6Text"_s, record.BirthYear}, {u"Edit7Text"_s, record.Address},
-            {u"Edit8Text"_s, record.Surname},   {u"Edit9Text"_s, record.FirstName},
-            {u"Edit10Text"_s, record.Patronymic}};
+    return {{u"Edit1Text"_s, record.School},  {u"Edit2Text"_s, record.Teacher},   {u"Edit3Text"_s, record.Director},
+            {u"Edit5Text"_s, record.Grade},   {u"Edit6Text"_s, record.BirthYear}, {u"Edit7Text"_s, record.Address},
+            {u"Edit8Text"_s, record.Surname}, {u"Edit9Text"_s, record.FirstName}, {u"Edit10Text"_s, record.Patronymic}};
 }
 
 // The record as the data window copies it, whatever the sex buttons say.
@@ -385,8 +383,8 @@ void TestDataWindow::tabOrder()
     windows.form1.show();
     windows.form1.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
-    const QStringList order = {u"RadioButton1"_s, u"RadioButton2"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,
-                               u"Edit5"_s,        u"Edit6"_s,        u"Edit7"_s, u"Button1"_s, u"Edit8"_s,
+    const QStringList order = {u"RadioButton1"_s, u"RadioButton2"_s, u"Edit1"_s,          u"Edit2"_s,   u"Edit3"_s,
+                               u"Edit5"_s,        u"Edit6"_s,        u"Edit7"_s,          u"Button1"_s, u"Edit8"_s,
                                u"Edit9"_s,        u"Edit10"_s,       u"finishedTextBox"_s};
     QCOMPARE(StelmarWindows::focusChain(&windows.form1, order), order);
 

@@ -102,8 +102,7 @@ void TestDraftRecovery::comesBackAfterAKill()
     QVERIFY2(restored == printed || restored == printed + 1,
              qPrintable(u"printed %1, restored %2"_s.arg(printed).arg(restored)));
     QCOMPARE(windows.memo()->toPlainText(), textAfter(restored));
-    QCOMPARE(windows.form2Label(u"Label7"_s)->text(),
-             windows.questionnaireWindow().questionnaire().heading());
+    QCOMPARE(windows.form2Label(u"Label7"_s)->text(), windows.questionnaireWindow().questionnaire().heading());
     QVERIFY(!QDir(DraftStore().folder() + u"/kept"_s).exists());
 }
 

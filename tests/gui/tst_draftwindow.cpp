@@ -73,12 +73,12 @@ QList<DraftStore::Found> drafts()
 // What the questionnaire window shows and where its text stands.
 QStringList screen(StelmarWindows &windows)
 {
-    QStringList shown {windows.memo()->toPlainText(), QString::number(windows.memo()->textCursor().position())};
-    for (const QString &label : {u"Label7"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s,
-                                 u"Label6"_s})
+    QStringList shown{windows.memo()->toPlainText(), QString::number(windows.memo()->textCursor().position())};
+    for (const QString &label :
+         {u"Label7"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label6"_s})
         shown.append(windows.form2Label(label)->text());
-    for (const QString &button : {u"Button1"_s, u"Button2"_s, u"RadioButton1"_s, u"RadioButton2"_s,
-                                  u"RadioButton3"_s, u"RadioButton4"_s, u"RadioButton5"_s}) {
+    for (const QString &button : {u"Button1"_s, u"Button2"_s, u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s,
+                                  u"RadioButton4"_s, u"RadioButton5"_s}) {
         QAbstractButton *each = windows.form2Button(button);
         shown.append(button + (each->isEnabled() ? u" on"_s : u" off"_s) + (each->isChecked() ? u" checked"_s : u""_s));
     }
@@ -339,8 +339,9 @@ void TestDraftWindow::aDraftThatCannotBeTakenUpIsSetAsideWithAMessage()
 void TestDraftWindow::aClassPupilsDraftGoesBackIntoTheClass()
 {
     const QString classPath = pathOf(u"class.csv"_s);
-    QVERIFY(TestFiles::writeAll(classPath, u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"
-                                           u"Смирнов;Пётр;Ильич;муж\n"_s.toUtf8()));
+    QVERIFY(TestFiles::writeAll(classPath,
+                                u"Surname;FirstName;Patronymic;Sex\nИванова;Анна;Сергеевна;жен\n"
+                                u"Смирнов;Пётр;Ильич;муж\n"_s.toUtf8()));
     {
         StelmarWindows interrupted;
         interrupted.form1.show();

@@ -190,8 +190,7 @@ void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem_
     QTest::addColumn<QString>("placeText");
     QTest::addColumn<bool>("signaturesStay");
     QTest::newRow("a place above the signatures takes them out again") << u"«__»"_s << false;
-    QTest::newRow("the date among the signatures keeps them for the teacher to fill") << u"«__________»"_s
-                                                                                      << true;
+    QTest::newRow("the date among the signatures keeps them for the teacher to fill") << u"«__________»"_s << true;
 }
 
 void TestMemoChecks::goingToAPlaceKeepsTheSignaturesOnlyWhenThePlaceIsAmongThem()

@@ -366,8 +366,8 @@ void TestPrintedCharacteristic::printingToABadPathShowsTheErrorOfTheSave()
     windows.click(windows.form2Button(u"printButton"_s));
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ') + answerer.pending().join(u' ')));
-    const Result asText = CharacteristicFile(windows.memo()->toPlainText())
-                              .save(unreachable, CharacteristicFile::Encoding::Windows1251);
+    const Result asText =
+        CharacteristicFile(windows.memo()->toPlainText()).save(unreachable, CharacteristicFile::Encoding::Windows1251);
     QVERIFY(!asText);
     QCOMPARE(answerer.messages(), QStringList{asText.errorText()});
     QVERIFY(windows.questionnaireWindow().isVisible());
@@ -383,7 +383,8 @@ void TestPrintedCharacteristic::thePrintButtonCoversNoDesignedControl()
     QVERIFY(print->isVisible());
     QCOMPARE(print->text(), u"печать"_s);
     QVERIFY(windows.questionnaireWindow().rect().contains(print->geometry()));
-    const QList<QWidget *> designed = windows.questionnaireWindow().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> designed =
+        windows.questionnaireWindow().findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *control : designed) {
         if (control != print && control->isVisible())
             QVERIFY2(!control->geometry().intersects(print->geometry()), qPrintable(control->objectName()));

@@ -195,8 +195,7 @@ void TestQuestionnaireWindow::forwardOnlyWalkSavesWhatTheBatchToolWrites_data()
         << StudentRecord::Sex::Girl << inTurn << Finish::Close << draft;
     QTest::newRow("a girl whose choice changes twice, closed by the frame")
         << StudentRecord::Sex::Girl << changingNow_andThen << Finish::Frame << draft;
-    QTest::newRow("a boy given no answer at all")
-        << StudentRecord::Sex::Boy << sameAnswer(0) << Finish::Done << draft;
+    QTest::newRow("a boy given no answer at all") << StudentRecord::Sex::Boy << sameAnswer(0) << Finish::Done << draft;
     QTest::newRow("a finished text for a girl given the options in turn")
         << StudentRecord::Sex::Girl << inTurn << Finish::Done << finished;
     QTest::newRow("a finished text for a boy given the fifth option throughout")
@@ -275,9 +274,9 @@ void TestQuestionnaireWindow::saveDialogOffersTheSuggestedName()
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
     QCOMPARE(title, u"характеристика"_s);
     QCOMPARE(suggested, u"Орлова_Мария_Игоревна.doc"_s);
-    QCOMPARE(filters, (QStringList{u"text files (*.txt)"_s, u"документ PDF (*.pdf)"_s,
-                                   u"документ OpenDocument (*.odt)"_s, u"характеристики (*.doc)"_s,
-                                   u"все файлы (*)"_s}));
+    QCOMPARE(filters,
+             (QStringList{u"text files (*.txt)"_s, u"документ PDF (*.pdf)"_s, u"документ OpenDocument (*.odt)"_s,
+                          u"характеристики (*.doc)"_s, u"все файлы (*)"_s}));
     QCOMPARE(selectedFilter, u"характеристики (*.doc)"_s);
     QCOMPARE(suffix, QString());
     QCOMPARE(mode, QFileDialog::AcceptSave);
@@ -495,7 +494,8 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles_data()
     QTest::newRow("over an earlier characteristic on a full disk") << SaveFault::FullDisk << u"на диске нет места"_s;
     QTest::newRow("onto a named pipe, without waiting for a reader")
         << SaveFault::NamedPipe << u"это не обычный файл, а именованный канал"_s;
-    QTest::newRow("into a folder removed while the dialog was open") << SaveFault::VanishedFolder << u"нет такой папки"_s;
+    QTest::newRow("into a folder removed while the dialog was open")
+        << SaveFault::VanishedFolder << u"нет такой папки"_s;
     QTest::newRow("over a file in a read-only folder") << SaveFault::ReadOnlyFolder << u"нет прав на запись"_s;
 }
 
@@ -554,7 +554,8 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
         TestFiles::allowSaving(target);
 
     QVERIFY2(answerer.allAnswered(), qPrintable(answerer.unexpected().join(u' ')));
-    QCOMPARE(answerer.messages().value(0), u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u'\n' + reason);
+    QCOMPARE(answerer.messages().value(0),
+             u"Не удалось создать файл "_s + QDir::toNativeSeparators(target) + u'\n' + reason);
     // The teacher is still on the questionnaire with every word kept.
     QVERIFY(windows.questionnaireWindow().isVisible());
     QCOMPARE(windows.programEnded.count(), 0);
@@ -569,7 +570,7 @@ void TestQuestionnaireWindow::saveFaultsKeepTheTextAndTheFiles()
     case SaveFault::FullDisk:
         QCOMPARE(TestFiles::readAll(target), earlier);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList({ u"filler"_s, u"Орлова.doc"_s }));
+                 QStringList({u"filler"_s, u"Орлова.doc"_s}));
         break;
     case SaveFault::NamedPipe:
         QVERIFY(!QFileInfo(target).isFile());
@@ -913,11 +914,9 @@ void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<StudentRecord>("pupil");
     const StudentRecord finishedBoy = samplePupil(StudentRecord::Sex::Boy, StudentRecord::Style::Finished);
-    QTest::newRow("a girl's draft at the design size")
-        << QSize(779, 511) << samplePupil(StudentRecord::Sex::Girl);
+    QTest::newRow("a girl's draft at the design size") << QSize(779, 511) << samplePupil(StudentRecord::Sex::Girl);
     QTest::newRow("a boy's finished text at the design size") << QSize(779, 511) << finishedBoy;
-    QTest::newRow("a girl's draft, the window made wider")
-        << QSize(1000, 511) << samplePupil(StudentRecord::Sex::Girl);
+    QTest::newRow("a girl's draft, the window made wider") << QSize(1000, 511) << samplePupil(StudentRecord::Sex::Girl);
 }
 
 void TestQuestionnaireWindow::optionTextsAreReadWholeWithinTheWindow()
@@ -1092,9 +1091,8 @@ void TestQuestionnaireWindow::tabOrder()
     windows.questionnaireWindow().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&windows.questionnaireWindow()));
 
-    const QStringList order = {u"Button1"_s,      u"Memo1"_s,   u"RadioButton1"_s, u"RadioButton2"_s,
-                               u"RadioButton3"_s, u"RadioButton4"_s, u"Button2"_s, u"Button3"_s,
-                               u"RadioButton5"_s, u"Button4"_s};
+    const QStringList order = {u"Button1"_s,      u"Memo1"_s,   u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s,
+                               u"RadioButton4"_s, u"Button2"_s, u"Button3"_s,      u"RadioButton5"_s, u"Button4"_s};
     QCOMPARE(StelmarWindows::focusChain(&windows.questionnaireWindow(), order), order);
 
     // The five answers are one stop; the memo passes Tab on.

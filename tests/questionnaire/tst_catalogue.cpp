@@ -94,7 +94,7 @@ struct TextForm
     QString ends;
     int sentences = 0; // 0 where nothing is said about it
     QStringList fragments;
-    QString pattern;   // a further pattern the text must match
+    QString pattern; // a further pattern the text must match
 
     TextForm with(const QStringList &more) const
     {
@@ -249,8 +249,8 @@ void verifyForm(const QString &what, const QString &text, const TextForm &form, 
         QVERIFY2(text.contains(fragment), show(u"lacks «"_s + fragment + u"»"_s).constData());
     if (form.sentences > 0)
         QVERIFY2(sentenceCount(text) == form.sentences,
-                 show(QString::number(sentenceCount(text)) + u" sentences, not "_s
-                      + QString::number(form.sentences)).constData());
+                 show(QString::number(sentenceCount(text)) + u" sentences, not "_s + QString::number(form.sentences))
+                     .constData());
     if (!form.pattern.isEmpty())
         QVERIFY2(matches(text, form.pattern), show(u"does not match /"_s + form.pattern + u"/"_s).constData());
     const QString fault = writingFault(text);
@@ -298,10 +298,10 @@ void TestCatalogue::options_data()
     };
 
     // Attitude to work.
-    twoStage("q4 option 1: a comma, then the clause goes on without a blank", 4, 1,
-             text(oneBlank, commaBlank), text(u"^\\p{Ll}"_s, stop), 1);
-    twoStage("q4 option 2: two blanks between the comma and the clause", 4, 2,
-             text(oneBlank, commaBlank), text(oneBlank, stop), 2);
+    twoStage("q4 option 1: a comma, then the clause goes on without a blank", 4, 1, text(oneBlank, commaBlank),
+             text(u"^\\p{Ll}"_s, stop), 1);
+    twoStage("q4 option 2: two blanks between the comma and the clause", 4, 2, text(oneBlank, commaBlank),
+             text(oneBlank, stop), 2);
     twoStage("q4 option 3: two blanks before the fixed clause on rarely working willingly", 4, 3,
              text(oneBlank, commaBlank), literal(u" и редко охотно берется за работу."_s), 2);
     twoStage("q4 option 4: the line ends in работы with no full stop", 4, 4,
@@ -318,12 +318,10 @@ void TestCatalogue::options_data()
         literal(u" Очень редко выполняет порученное ему дело,"_s));
     row("q5 option 5: the fixed never-finishes text", 5, 5,
         literal(u" Никогда не доводит до конца порученные ему дела,"_s));
-    row("q6 option 1: a lower-case word that is not и", 6, 1,
-        text(blankLower, stop).matching(u"^ (?!и )"_s));
+    row("q6 option 1: a lower-case word that is not и", 6, 1, text(blankLower, stop).matching(u"^ (?!и )"_s));
     row("q6 option 2: begins with the word и", 6, 2, text(blankThen(u"и "_s), stop));
     row("q6 option 3: the fixed rarely-begins text", 6, 3, literal(u" и редко сам начинает новое дело."_s));
-    row("q6 option 4: the fixed almost-never text", 6, 4,
-        literal(u" и почти никогда сам не начинает новое дело."_s));
+    row("q6 option 4: the fixed almost-never text", 6, 4, literal(u" и почти никогда сам не начинает новое дело."_s));
     row("q6 option 5: the line ends with four blanks", 6, 5,
         literal(u" и не выступает зачинателем какого-либо дела.    "_s));
     row("q7 option 1: ends with a full stop", 7, 1, text(oneBlank, stop));
@@ -336,17 +334,16 @@ void TestCatalogue::options_data()
     row("q8 option 3: ends with a full stop", 8, 3, text(oneBlank, stop));
     row("q8 option 4: ends with a full stop", 8, 4, text(oneBlank, stop));
     row("q8 option 5: the fixed indifferent text", 8, 5, literal(u" Равнодушен к всякого рода новым знаниям."_s));
-    twoStage("q9 option 1: two blanks before the sentence on public property", 9, 1,
-             text(oneBlank, stopBlank), text(oneBlank, stop), 2);
+    twoStage("q9 option 1: two blanks before the sentence on public property", 9, 1, text(oneBlank, stopBlank),
+             text(oneBlank, stop), 2);
     twoStage("q9 option 2: one blank before the bracketed school property", 9, 2,
              text(oneBlank, stop).with({u"(книги, конспекты)"_s}),
              text(oneBlank, stop).with({u"(парты, инвентарь т. п.)"_s}), 1);
-    twoStage("q9 option 3: two blanks before the indifference to damage", 9, 3,
-             text(oneBlank, stopBlank), text(oneBlank, stop), 2);
-    row("q9 option 4: the shown text alone, ending with a full stop and a blank", 9, 4,
-        text(oneBlank, stopBlank));
-    twoStage("q9 option 5: two blanks before the damage done without a thought", 9, 5,
-             text(oneBlank, stopBlank), text(oneBlank, stop), 2);
+    twoStage("q9 option 3: two blanks before the indifference to damage", 9, 3, text(oneBlank, stopBlank),
+             text(oneBlank, stop), 2);
+    row("q9 option 4: the shown text alone, ending with a full stop and a blank", 9, 4, text(oneBlank, stopBlank));
+    twoStage("q9 option 5: two blanks before the damage done without a thought", 9, 5, text(oneBlank, stopBlank),
+             text(oneBlank, stop), 2);
 
     // Relations with people.
     for (int option = 1; option <= 4; ++option)
@@ -354,14 +351,12 @@ void TestCatalogue::options_data()
             << OptionForm{10, option, text(blankLower, commaBlank), Before::FirstName, std::nullopt, -1};
     row("q10 option 5: the motto in double quotes right before the final comma", 10, 5,
         text(blankLower, u": \"Не лезь не в сое дело\", $"_s), Before::FirstName);
-    row("q11 option 1: the pronoun, two blanks, two sentences", 11, 1,
-        text(blankLower, stop).inSentences(2), Before::PronounAndBlank);
-    row("q11 option 2: the pronoun, two blanks, a full stop", 11, 2, text(blankLower, stop),
+    row("q11 option 1: the pronoun, two blanks, two sentences", 11, 1, text(blankLower, stop).inSentences(2),
         Before::PronounAndBlank);
+    row("q11 option 2: the pronoun, two blanks, a full stop", 11, 2, text(blankLower, stop), Before::PronounAndBlank);
     row("q11 option 3: the pronoun and the fixed text on lying for gain", 11, 3,
         literal(u" часто говорит неправду ради собственной выгоды."_s), Before::PronounAndBlank);
-    row("q11 option 4: the pronoun, two blanks, a full stop", 11, 4, text(blankLower, stop),
-        Before::PronounAndBlank);
+    row("q11 option 4: the pronoun, two blanks, a full stop", 11, 4, text(blankLower, stop), Before::PronounAndBlank);
     row("q11 option 5: the pronoun and the text with its stray comma", 11, 5,
         literal(u" склонен всегда, говорить не правду."_s), Before::PronounAndBlank);
     row("q12 option 1: capitalised, ends with a comma and a blank", 12, 1, text(blankUpper, commaBlank));
@@ -392,10 +387,8 @@ void TestCatalogue::options_data()
     row("q16 option 1: capitalised, ends with a comma and a blank", 16, 1, text(blankUpper, commaBlank));
     row("q16 option 2: capitalised, ends with a comma and a blank", 16, 2, text(blankUpper, commaBlank));
     row("q16 option 3: capitalised, ends with a comma and a blank", 16, 3, text(blankUpper, commaBlank));
-    row("q16 option 4: the fixed hardly-sympathises text", 16, 4,
-        literal(u" Почти не умеет сочувствовать другим, "_s));
-    row("q16 option 5: одалживать in double quotes", 16, 5,
-        text(blankUpper, commaBlank).with({u"\"одалживать\""_s}));
+    row("q16 option 4: the fixed hardly-sympathises text", 16, 4, literal(u" Почти не умеет сочувствовать другим, "_s));
+    row("q16 option 5: одалживать in double quotes", 16, 5, text(blankUpper, commaBlank).with({u"\"одалживать\""_s}));
     row("q17 option 1: ends with a full stop", 17, 1, text(blankLower, stop));
     row("q17 option 2: ends with a full stop", 17, 2, text(blankLower, stop));
     row("q17 option 3: the fixed text with two blanks after its comma", 17, 3,
@@ -420,8 +413,7 @@ void TestCatalogue::options_data()
         text(blankLower, stop).with({u"мог бы справиться сам"_s}));
     row("q19 option 4: ends with a full stop and a blank", 19, 4, text(blankLower, stopBlank));
     row("q19 option 5: ends with a full stop", 19, 5, text(blankLower, stop));
-    row("q20 option 1: the masculine настойчив", 20, 1,
-        text(blankUpper, commaBlank).with({u"настойчив"_s}));
+    row("q20 option 1: the masculine настойчив", 20, 1, text(blankUpper, commaBlank).with({u"настойчив"_s}));
     row("q20 option 2: capitalised, ends with a comma and a blank", 20, 2, text(blankUpper, commaBlank));
     row("q20 option 3: capitalised, ends with a full stop", 20, 3, text(blankUpper, stop));
     row("q20 option 4: capitalised, ends with a comma and a blank", 20, 4, text(blankUpper, commaBlank));
@@ -436,8 +428,7 @@ void TestCatalogue::options_data()
         text(blankUpper, commaBlank).with({u"быть первым"_s, u"(в учебе, спорте и т.п.)"_s}));
     row("q22 option 2: capitalised, ends with a comma and a blank", 22, 2, text(blankUpper, commaBlank));
     row("q22 option 3: capitalised, ends with a comma and a blank", 22, 3, text(blankUpper, commaBlank));
-    row("q22 option 4: середняка in double quotes", 22, 4,
-        text(blankUpper, commaBlank).with({u"\"середняка\""_s}));
+    row("q22 option 4: середняка in double quotes", 22, 4, text(blankUpper, commaBlank).with({u"\"середняка\""_s}));
     row("q22 option 5: capitalised, ends with a comma and a blank", 22, 5, text(blankUpper, commaBlank));
     row("q23 option 1: the fixed text that weighs words and deeds", 23, 1,
         literal(u" тщательно взвешивает свои слова и поступки."_s));
@@ -455,8 +446,7 @@ void TestCatalogue::options_data()
         text(blankUpper, commaBlank).with({u"сильнее его самого"_s}));
     row("q24 option 4: retreats before strength, comma and blank kept", 24, 4,
         literal(u" В большинстве случаев отступает перед силой, "_s));
-    row("q24 option 5: always retreats and is a coward", 24, 5,
-        literal(u" Всегда отступает перед силой, трусит, "_s));
+    row("q24 option 5: always retreats and is a coward", 24, 5, literal(u" Всегда отступает перед силой, трусит, "_s));
     row("q25 option 1: lower-case, ends with a comma and a blank", 25, 1, text(blankLower, commaBlank));
     row("q25 option 2: lower-case, ends with a comma and a blank", 25, 2, text(blankLower, commaBlank));
     row("q25 option 3: hesitates, with no subject", 25, 3,
@@ -493,11 +483,10 @@ void TestCatalogue::options_data()
     row("q29 option 2: the fixed text on sympathy in class", 29, 2,
         literal(u" В классе ребята относятся к нему с симпатией."_s));
     row("q29 option 3: ends with a full stop", 29, 3, text(oneBlank, stop));
-    row("q29 option 4: the fixed text on a few friends", 29, 4,
-        literal(u" Пользуется симпатией у отдельных ребят."_s));
+    row("q29 option 4: the fixed text on a few friends", 29, 4, literal(u" Пользуется симпатией у отдельных ребят."_s));
     row("q29 option 5: его(её) stays for either sex", 29, 5, literal(u" В классе его(её) не любят."_s));
-    twoStage("q30 option 1: three blanks at the seam before the distraction", 30, 1,
-             text(oneBlank, stopTwoBlanks), text(oneBlank, stop), 3);
+    twoStage("q30 option 1: three blanks at the seam before the distraction", 30, 1, text(oneBlank, stopTwoBlanks),
+             text(oneBlank, stop), 3);
     twoStage("q30 option 2: two blanks at the seam", 30, 2, text(oneBlank, stopBlank), text(oneBlank, stop), 2);
     twoStage("q30 option 3: two blanks at the seam", 30, 3, text(oneBlank, stopBlank), text(oneBlank, stop), 2);
     twoStage("q30 option 4: two blanks at the seam", 30, 4, text(oneBlank, stopBlank), text(oneBlank, stop), 2);
@@ -686,27 +675,35 @@ void TestCatalogue::fullWalk_data()
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QString>("fixtureName");
 
-    const StudentRecord girl{.School = u"МБОУ СОШ № 12"_s, .Teacher = u"Кузнецова Е. А."_s,
-                             .Director = u"Орлов В. Н."_s, .Grade = u"7 б"_s, .BirthYear = u"2012"_s,
-                             .Address = u"г. Тверь, ул. Садовая, д. 8, кв. 14"_s, .Surname = u"Смирнова"_s,
-                             .FirstName = u"Ольга"_s, .Patronymic = u"Андреевна"_s,
+    const StudentRecord girl{.School = u"МБОУ СОШ № 12"_s,
+                             .Teacher = u"Кузнецова Е. А."_s,
+                             .Director = u"Орлов В. Н."_s,
+                             .Grade = u"7 б"_s,
+                             .BirthYear = u"2012"_s,
+                             .Address = u"г. Тверь, ул. Садовая, д. 8, кв. 14"_s,
+                             .Surname = u"Смирнова"_s,
+                             .FirstName = u"Ольга"_s,
+                             .Patronymic = u"Андреевна"_s,
                              .sex = StudentRecord::Sex::Girl};
     const QList<int> girlAnswers{1, 2, 3, 2, 3, 5, 5, 1, 4, 5, 1, 2, 3, 5, 4, 3,
                                  1, 5, 2, 4, 3, 1, 5, 4, 2, 5, 3, 1, 5, 5, 2, 5};
     const QList<int> boyAnswers{4, 3, 2, 4, 1, 2, 3, 4, 0, 1, 5, 4, 2, 3, 5, 1,
                                 2, 3, 5, 1, 2, 3, 4, 5, 3, 1, 2, 3, 4, 1, 1, 2};
     QTest::newRow("a girl's walk with the blank line of q7 and the seams of q28, q30, q32")
-        << girl
-        << girlAnswers << u"walk-girl.txt"_s;
+        << girl << girlAnswers << u"walk-girl.txt"_s;
 
-    const StudentRecord boy{.School = u"Гимназия № 3"_s, .Teacher = u"Белова Т. С."_s,
-                            .Director = u"Ершов А. Ю."_s, .Grade = u"5 в"_s, .BirthYear = u"2014"_s,
-                            .Address = u"пос. Берёзовый, ул. Школьная, д. 2"_s, .Surname = u"Соколов"_s,
-                            .FirstName = u"Дмитрий"_s, .Patronymic = u"Игоревич"_s,
+    const StudentRecord boy{.School = u"Гимназия № 3"_s,
+                            .Teacher = u"Белова Т. С."_s,
+                            .Director = u"Ершов А. Ю."_s,
+                            .Grade = u"5 в"_s,
+                            .BirthYear = u"2014"_s,
+                            .Address = u"пос. Берёзовый, ул. Школьная, д. 2"_s,
+                            .Surname = u"Соколов"_s,
+                            .FirstName = u"Дмитрий"_s,
+                            .Patronymic = u"Игоревич"_s,
                             .sex = StudentRecord::Sex::Boy};
     QTest::newRow("a boy's walk with q9 left unanswered and the seams of q30, q31, q32")
-        << boy
-        << boyAnswers << u"walk-boy.txt"_s;
+        << boy << boyAnswers << u"walk-boy.txt"_s;
 
     // The same answers as a finished text, and the same answer throughout:
     // the name in the genitive, the answers in paragraphs of a school

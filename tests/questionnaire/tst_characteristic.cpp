@@ -253,8 +253,7 @@ void TestCharacteristic::appendRule_data()
         << u"Характеристика\n\n"_s << u"Характеристика\n\nстрока\n"_s;
     QTest::newRow("text typed on the last line is ended, the line goes below it with its break")
         << u"Характеристика\n\nсвоё"_s << u"Характеристика\n\nсвоё\nстрока\n"_s;
-    QTest::newRow("an emptied memo gets the line and a break")
-        << QString() << u"строка\n"_s;
+    QTest::newRow("an emptied memo gets the line and a break") << QString() << u"строка\n"_s;
 }
 
 void TestCharacteristic::appendRule()
@@ -299,7 +298,7 @@ void TestCharacteristic::aFieldOfSeveralLinesComposesAsOneLine()
     StudentRecord typed = broken;
     typed.Address = u"г. Тверь, ул. Мира, д. 3"_s;
     typed.School = u"МБОУ СОШ № 12"_s;
-    CharacteristicComposer::Answers answers {};
+    CharacteristicComposer::Answers answers{};
     answers.fill(2);
     const QString composed = CharacteristicComposer::compose(broken, answers);
     QCOMPARE(composed, CharacteristicComposer::compose(typed, answers));
@@ -314,8 +313,7 @@ void TestCharacteristic::suggestedFileName_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("the three names joined by underscores")
         << u"Смирнов"_s << u"Иван"_s << u"Петрович"_s << u"Смирнов_Иван_Петрович.doc"_s;
-    QTest::newRow("empty names give two underscores")
-        << QString() << QString() << QString() << u"__.doc"_s;
+    QTest::newRow("empty names give two underscores") << QString() << QString() << QString() << u"__.doc"_s;
     QTest::newRow("a path in the surname cannot leave the folder")
         << u"../../etc/passwd"_s << u"Иван"_s << u"П"_s << u"_._.._etc_passwd_Иван_П.doc"_s;
     QTest::newRow("a surname beginning with a dot gives no hidden file")
@@ -355,8 +353,7 @@ void TestCharacteristic::suggestedFileName_data()
         << QString(150, u'Я') << u"x"_s << u"y"_s << QString(100, u'Я') + u".doc"_s;
     QTest::newRow("a long stem is never cut inside a character")
         << QString(198, u'a') + u"\U0001D4D0"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
-    QTest::newRow("a long stem of blanks leaves no hidden file")
-        << QString(300, u' ') << u""_s << u""_s << u"_.doc"_s;
+    QTest::newRow("a long stem of blanks leaves no hidden file") << QString(300, u' ') << u""_s << u""_s << u"_.doc"_s;
     QTest::newRow("a cut stem does not end with a blank or a dot")
         << QString(198, u'a') + u". b"_s << u"x"_s << u"y"_s << QString(198, u'a') + u".doc"_s;
 }
@@ -381,8 +378,7 @@ void TestCharacteristic::encoding()
     const QByteArray utf8 = CharacteristicFile::encode(text, CharacteristicFile::Encoding::Utf8WithBom);
     QCOMPARE(utf8, QByteArray("\xEF\xBB\xBF") + u"Характеристика\r\n\r\nёЁ №\r\n"_s.toUtf8());
     // Line ends that are already Windows ones are not doubled.
-    QCOMPARE(CharacteristicFile::encode(u"a\r\nb"_s, CharacteristicFile::Encoding::Windows1251),
-             QByteArray("a\r\nb"));
+    QCOMPARE(CharacteristicFile::encode(u"a\r\nb"_s, CharacteristicFile::Encoding::Windows1251), QByteArray("a\r\nb"));
     // A lone carriage return and the editor's paragraph and line separators
     // are line breaks too.
     QCOMPARE(CharacteristicFile::encode(u"a\rb\u2029c\u2028d\r\n\r\n"_s, CharacteristicFile::Encoding::Windows1251),
@@ -394,8 +390,7 @@ void TestCharacteristic::unstorableCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("unstorable");
     QTest::newRow("Russian text with ё and № is storable") << u"Ёлка № 5 «ёж» — тире"_s << QString();
-    QTest::newRow("Greek and an emoji are named once each")
-        << u"αβα 😀 да 😀"_s << u"αβ😀"_s;
+    QTest::newRow("Greek and an emoji are named once each") << u"αβα 😀 да 😀"_s << u"αβ😀"_s;
     QTest::newRow("a Kazakh letter is named") << u"Әлия"_s << u"Ә"_s;
 }
 
@@ -404,8 +399,9 @@ void TestCharacteristic::unstorableCharacters()
     QFETCH(QString, text);
     const CharacteristicFile file(text);
     QTEST(file.unstorableCharacters(), "unstorable");
-    QCOMPARE(file.fittingEncoding(), file.unstorableCharacters().isEmpty() ? CharacteristicFile::Encoding::Windows1251
-                                                                           : CharacteristicFile::Encoding::Utf8WithBom);
+    QCOMPARE(file.fittingEncoding(),
+             file.unstorableCharacters().isEmpty() ? CharacteristicFile::Encoding::Windows1251
+                                                   : CharacteristicFile::Encoding::Utf8WithBom);
 }
 
 void TestCharacteristic::describeCharacters_data()
@@ -470,8 +466,8 @@ void TestCharacteristic::refusedSaveLeavesTheOldFile_data()
         << u"pipe.doc"_s << u"Да\n"_s << Obstacle::Pipe << u"это не обычный файл, а именованный канал"_s;
     QTest::newRow("a name too long for the file system")
         << QString(300, u'ж') + u".doc"_s << u"Да\n"_s << Obstacle::None << u"слишком длинное имя файла"_s;
-    QTest::newRow("a read-only folder")
-        << u"old.doc"_s << u"Да\n"_s << Obstacle::ReadOnlyFolder << u"нет прав на запись"_s;
+    QTest::newRow("a read-only folder") << u"old.doc"_s << u"Да\n"_s << Obstacle::ReadOnlyFolder
+                                        << u"нет прав на запись"_s;
 }
 
 void TestCharacteristic::refusedSaveLeavesTheOldFile()
@@ -500,11 +496,11 @@ void TestCharacteristic::writeFailingHalfwayLeavesTheOldFile_data()
     QTest::addColumn<WriteFault::Kind>("fault");
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<bool>("overAnOldFile");
-    const std::pair<WriteFault::Kind, const char *> faults[] = { { WriteFault::Kind::SizeLimit, "a size limit" },
-                                                                 { WriteFault::Kind::FullDisk, "a full disk" } };
+    const std::pair<WriteFault::Kind, const char *> faults[] = {{WriteFault::Kind::SizeLimit, "a size limit"},
+                                                                {WriteFault::Kind::FullDisk, "a full disk"}};
     for (const auto &[fault, faultName] : faults) {
-        for (const qsizetype size : { qsizetype(300), qsizetype(3000), qsizetype(100000) }) {
-            for (const bool overAnOldFile : { true, false }) {
+        for (const qsizetype size : {qsizetype(300), qsizetype(3000), qsizetype(100000)}) {
+            for (const bool overAnOldFile : {true, false}) {
                 QTest::addRow("%s stops a text of %lld bytes %s", faultName, qlonglong(size),
                               overAnOldFile ? "replacing an old file" : "in a new file")
                     << fault << size << overAnOldFile;
@@ -543,7 +539,8 @@ void TestCharacteristic::savingOntoAFullDeviceFailsAndKeepsTheDevice()
         QSKIP("making a device needs Linux and root's rights");
     const Result result = CharacteristicFile(QString(300, u'я')).save(path, CharacteristicFile::Encoding::Windows1251);
     QVERIFY(!result);
-    QCOMPARE(result.errorText(), u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u"\nна диске нет места"_s);
+    QCOMPARE(result.errorText(),
+             u"Не удалось создать файл "_s + QDir::toNativeSeparators(path) + u"\nна диске нет места"_s);
     // Still the device, not a file that took its place.
     const QFileInfo device(path);
     QVERIFY(device.exists());

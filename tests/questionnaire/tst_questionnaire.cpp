@@ -62,8 +62,7 @@ void TestQuestionnaire::sexWords_data()
     QTest::addColumn<QString>("childNoun");
     QTest::newRow("a girl is she, у неё, Девочка")
         << StudentRecord::Sex::Girl << u"она"_s << u"у неё"_s << u"Девочка"_s;
-    QTest::newRow("a boy is he, у него, Мальчик")
-        << StudentRecord::Sex::Boy << u"он"_s << u"у него"_s << u"Мальчик"_s;
+    QTest::newRow("a boy is he, у него, Мальчик") << StudentRecord::Sex::Boy << u"он"_s << u"у него"_s << u"Мальчик"_s;
 }
 
 void TestQuestionnaire::sexWords()
@@ -160,8 +159,7 @@ void TestQuestionnaire::backShowsThePreviousQuestionWithItsOwnTexts()
     // Re-answering records question 3 with its own recipe.
     q.forward(4);
     QCOMPARE(q.shownQuestion(), 4);
-    QCOMPARE(session.answerLines().last(),
-             u"посещает ___ спортивную секцию, имеет грамоты и спортивные разряды"_s);
+    QCOMPARE(session.answerLines().last(), u"посещает ___ спортивную секцию, имеет грамоты и спортивные разряды"_s);
     QCOMPARE(session.answerLines().size(), 3);
 }
 
@@ -173,9 +171,9 @@ void TestQuestionnaire::backTakesOutTheUntouchedAnswer()
     const QString afterFirst = session.buffer.text();
     q.forward(2);
     q.forward(Questionnaire::noOption); // question 3 unanswered
-    q.back();                           // to 3: nothing to take out
+    q.back(); // to 3: nothing to take out
     QCOMPARE(session.answerLines().size(), 2);
-    q.back();                           // to 2: its line goes
+    q.back(); // to 2: its line goes
     QCOMPARE(session.buffer.text(), afterFirst);
     QCOMPARE(q.shownQuestion(), 2);
 }

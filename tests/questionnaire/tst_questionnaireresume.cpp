@@ -47,10 +47,10 @@ struct Session : QuestionnaireSession
     // What the window shows.
     QStringList screen() const
     {
-        QStringList shown {questionnaire.heading(), questionnaire.counterText(),
-                           QString::number(questionnaire.questionIndex()),
-                           questionnaire.forwardEnabled() ? u"forward"_s : u"no forward"_s,
-                           questionnaire.backEnabled() ? u"back"_s : u"no back"_s};
+        QStringList shown{questionnaire.heading(), questionnaire.counterText(),
+                          QString::number(questionnaire.questionIndex()),
+                          questionnaire.forwardEnabled() ? u"forward"_s : u"no forward"_s,
+                          questionnaire.backEnabled() ? u"back"_s : u"no back"_s};
         for (int option = 1; option <= 5; ++option)
             shown.append(questionnaire.optionText(option));
         return shown;
@@ -68,8 +68,7 @@ void TestQuestionnaireResume::goesOnAsTheInterruptedOne_data()
     const auto girl = StudentRecord::Sex::Girl;
     const auto boy = StudentRecord::Sex::Boy;
     QTest::newRow("in the middle of a walk, back takes out the answer given before") << boy << u"1234b5"_s << u"b2b3"_s;
-    QTest::newRow("on the sociability question, whose texts name a girl")
-        << girl << u"1234512345123"_s << u"4b5"_s;
+    QTest::newRow("on the sociability question, whose texts name a girl") << girl << u"1234512345123"_s << u"4b5"_s;
     QTest::newRow("after the last answer, with forward off") << girl << QString(32, u'2') << u"b1"_s;
     QTest::newRow("on the first question again, with back off") << boy << u"1b"_s << u"33"_s;
     QTest::newRow("with a word typed after the last answer, which back keeps") << girl << u"12t"_s << u"b4"_s;
@@ -105,7 +104,7 @@ void TestQuestionnaireResume::recordsTheAnswersGiven()
     Session session;
     session.start(samplePupil(StudentRecord::Sex::Girl));
     session.play(u"3405b2"_s);
-    std::array<int, 32> expected {};
+    std::array<int, 32> expected{};
     expected[0] = 3;
     expected[1] = 4;
     expected[2] = 0;

@@ -47,7 +47,6 @@ QString fixture(const QString &name)
     return QStringLiteral(STELMAR_TEST_DATA "/settings/") + name;
 }
 
-
 // Sorted key=value lines, so that a failed comparison shows what differs.
 QStringList described(const Values &values)
 {
@@ -60,10 +59,10 @@ QStringList described(const Values &values)
 
 Values pupilValues()
 {
-    return {{u"Edit1Text"_s, u"МОУ СОШ № "_s},       {u"Edit2Text"_s, u"Кузнецова А. П."_s},
-            {u"Edit3Text"_s, u"Орлов В. Н."_s},      {u"Edit5Text"_s, u"7 а"_s},
-            {u"Edit6Text"_s, u"2011"_s},             {u"Edit7Text"_s, u"с. Берёзовка"_s},
-            {u"Edit8Text"_s, u"Иванова"_s},          {u"Edit9Text"_s, u"Мария"_s},
+    return {{u"Edit1Text"_s, u"МОУ СОШ № "_s},  {u"Edit2Text"_s, u"Кузнецова А. П."_s},
+            {u"Edit3Text"_s, u"Орлов В. Н."_s}, {u"Edit5Text"_s, u"7 а"_s},
+            {u"Edit6Text"_s, u"2011"_s},        {u"Edit7Text"_s, u"с. Берёзовка"_s},
+            {u"Edit8Text"_s, u"Иванова"_s},     {u"Edit9Text"_s, u"Мария"_s},
             {u"Edit10Text"_s, u"Сергеевна"_s}};
 }
 
@@ -144,10 +143,14 @@ void TestSettingsFile::readingFiles_data()
                   {u"Edit10Text"_s, u"Сергеевна"_s}};
     QTest::newRow("blanks around values go and one pair of like quotes comes off")
         << u"quotes-and-blanks.ini"_s << QByteArray()
-        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s},  {u"Edit2Text"_s, u"  Кузнецова А. П. "_s},
-                  {u"Edit3Text"_s, u"Орлов В. Н."_s},   {u"Edit5Text"_s, u"\"7 а'"_s},
-                  {u"Edit6Text"_s, u"\"2011\""_s},      {u"Edit7Text"_s, QString()},
-                  {u"Edit8Text"_s, u"\""_s},            {u"Edit9Text"_s, u"Мария \"Маша\""_s},
+        << Values{{u"Edit1Text"_s, u"МОУ СОШ № 12"_s},
+                  {u"Edit2Text"_s, u"  Кузнецова А. П. "_s},
+                  {u"Edit3Text"_s, u"Орлов В. Н."_s},
+                  {u"Edit5Text"_s, u"\"7 а'"_s},
+                  {u"Edit6Text"_s, u"\"2011\""_s},
+                  {u"Edit7Text"_s, QString()},
+                  {u"Edit8Text"_s, u"\""_s},
+                  {u"Edit9Text"_s, u"Мария \"Маша\""_s},
                   {u"Edit10Text"_s, u"Сергеевна=; не комментарий"_s}};
     QTest::newRow("comments, other sections and other keys are ignored, names in any case")
         << u"comments-sections-case.ini"_s << QByteArray()
@@ -381,28 +384,33 @@ void TestSettingsFile::awkwardValuesComeBack_data()
     QTest::addColumn<Values>("expected");
     QTest::addColumn<bool>("utf8");
 
-    const auto same = [](const char *name, const Values &values) {
-        QTest::newRow(name) << values << values << false;
-    };
+    const auto same = [](const char *name, const Values &values) { QTest::newRow(name) << values << values << false; };
     same("the design-time school keeps its trailing blank", pupilValues());
     same("blanks and tabs at either end are kept",
          pupilValuesWith({{u"Edit2Text"_s, u" \t Кузнецова А. П.\t "_s}, {u"Edit3Text"_s, u"   "_s}}));
     same("quotation marks at the ends and inside are kept",
-         pupilValuesWith({{u"Edit1Text"_s, u"\"МОУ\""_s}, {u"Edit2Text"_s, u"'Кузнецова'"_s},
-                          {u"Edit3Text"_s, u"\""_s}, {u"Edit5Text"_s, u"'7 а\""_s},
-                          {u"Edit6Text"_s, u"\"\""_s}, {u"Edit7Text"_s, u"ул. \"Лесная\""_s}}));
+         pupilValuesWith({{u"Edit1Text"_s, u"\"МОУ\""_s},
+                          {u"Edit2Text"_s, u"'Кузнецова'"_s},
+                          {u"Edit3Text"_s, u"\""_s},
+                          {u"Edit5Text"_s, u"'7 а\""_s},
+                          {u"Edit6Text"_s, u"\"\""_s},
+                          {u"Edit7Text"_s, u"ул. \"Лесная\""_s}}));
     same("empty values, equals signs, semicolons and brackets are plain text",
-         pupilValuesWith({{u"Edit1Text"_s, u"[FORM1]"_s}, {u"Edit2Text"_s, u"; не комментарий"_s},
-                          {u"Edit3Text"_s, u"a=b=c"_s}, {u"Edit5Text"_s, u"="_s},
+         pupilValuesWith({{u"Edit1Text"_s, u"[FORM1]"_s},
+                          {u"Edit2Text"_s, u"; не комментарий"_s},
+                          {u"Edit3Text"_s, u"a=b=c"_s},
+                          {u"Edit5Text"_s, u"="_s},
                           {u"Edit6Text"_s, QString()}}));
     same("a value of 100 000 characters comes back whole",
          pupilValuesWith({{u"Edit7Text"_s, QString(100000, u'я') + u"конец"_s}}));
 
     QTest::newRow("line breaks become blanks and add no keys or sections")
-        << pupilValuesWith({{u"Edit1Text"_s, u"первая\r\nвторая"_s}, {u"Edit2Text"_s, u"a\nb\rc"_s},
+        << pupilValuesWith({{u"Edit1Text"_s, u"первая\r\nвторая"_s},
+                            {u"Edit2Text"_s, u"a\nb\rc"_s},
                             {u"Edit3Text"_s, u"x\n[Other]\nEdit5Text=подмена"_s},
                             {u"Edit6Text"_s, u"2011\n"_s}})
-        << pupilValuesWith({{u"Edit1Text"_s, u"первая вторая"_s}, {u"Edit2Text"_s, u"a b c"_s},
+        << pupilValuesWith({{u"Edit1Text"_s, u"первая вторая"_s},
+                            {u"Edit2Text"_s, u"a b c"_s},
                             {u"Edit3Text"_s, u"x [Other] Edit5Text=подмена"_s},
                             {u"Edit6Text"_s, u"2011 "_s}})
         << false;
@@ -414,7 +422,7 @@ void TestSettingsFile::awkwardValuesComeBack_data()
         << pupilValuesWith({{u"Edit8Text"_s, u"Ульянова\u2028Мария\u0085"_s}}) << true;
     QTest::newRow("Windows-1251 bytes that would read as UTF-8 get a byte-order mark")
         << Values{{u"Edit1Text"_s, u"ДЁ"_s}, {u"Edit5Text"_s, u"7"_s}}
-        << Values{{u"Edit1Text"_s, u"ДЁ"_s}, {u"Edit5Text"_s, u"7"_s}, {u"Edit2Text"_s, QString()},
+        << Values{{u"Edit1Text"_s, u"ДЁ"_s},   {u"Edit5Text"_s, u"7"_s},    {u"Edit2Text"_s, QString()},
                   {u"Edit3Text"_s, QString()}, {u"Edit6Text"_s, QString()}, {u"Edit7Text"_s, QString()},
                   {u"Edit8Text"_s, QString()}, {u"Edit9Text"_s, QString()}, {u"Edit10Text"_s, QString()}}
         << true;
@@ -454,18 +462,18 @@ void TestSettingsFile::writingKeepsTheRestOfTheFile_data()
                                + u"\r\n; о разделе Other2\r\n[Other2]\r\nEdit3Text=тоже чужое\r\n"_s);
     QTest::newRow("a file without FORM1 gets it at the end, also without a final line break")
         << QByteArray("[Other]\r\nKey=value")
-        << Windows1251::encode(u"[Other]\r\nKey=value\r\n\r\n[FORM1]\r\n"_s + pupilEdit1Line
-                               + pupilLinesAfterEdit1);
+        << Windows1251::encode(u"[Other]\r\nKey=value\r\n\r\n[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1);
     QTest::newRow("of repeated sections and keys only the lines the reader uses change")
         << QByteArray("[FORM1]\r\nEdit1Text=first\r\nEdit1Text=second\r\n[FORM1]\r\nEdit2Text=other\r\n")
-        << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + u"Edit1Text=second\r\n"_s
-                               + pupilLinesAfterEdit1 + u"[FORM1]\r\nEdit2Text=other\r\n"_s);
+        << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + u"Edit1Text=second\r\n"_s + pupilLinesAfterEdit1
+                               + u"[FORM1]\r\nEdit2Text=other\r\n"_s);
     QTest::newRow("of several byte-order marks before FORM1 none is left to hide the section")
         << utf8Bom + utf8Bom + utf8Bom + u"[FORM1]\r\nEdit1Text=старая школа\r\n"_s.toUtf8()
         << Windows1251::encode(u"[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1);
     QTest::newRow("a UTF-8 file whose other lines Windows-1251 cannot hold stays UTF-8")
         << utf8Bom + u"[Другое]\nЗнак=🙂\n[FORM1]\nEdit1Text=старая школа\n"_s.toUtf8()
-        << utf8Bom + (u"[Другое]\r\nЗнак=🙂\r\n[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1).toUtf8();
+        << utf8Bom
+            + (u"[Другое]\r\nЗнак=🙂\r\n[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1).toUtf8();
 }
 
 void TestSettingsFile::writingKeepsTheRestOfTheFile()
@@ -482,8 +490,7 @@ void TestSettingsFile::optionsKeepASectionOfTheirOwn_data()
 
     const QString form1 = u"[FORM1]\r\n"_s + pupilEdit1Line + pupilLinesAfterEdit1;
     QTest::newRow("a file without options gets their section after FORM1")
-        << Windows1251::encode(form1)
-        << Windows1251::encode(form1 + u"\r\n[Stelmar]\r\nFinishedText=1\r\n"_s);
+        << Windows1251::encode(form1) << Windows1251::encode(form1 + u"\r\n[Stelmar]\r\nFinishedText=1\r\n"_s);
     QTest::newRow("the option is rewritten in place and its section's other keys stay")
         << Windows1251::encode(u"[Stelmar]\r\nFinishedText=0\r\nLater=да\r\n\r\n"_s + form1)
         << Windows1251::encode(u"[Stelmar]\r\nFinishedText=1\r\nLater=да\r\n\r\n"_s + form1);
@@ -527,9 +534,8 @@ void TestSettingsFile::freshFileInTheUsersConfigFolder()
     const SettingsFile settings;
     QCOMPARE(settings.path(), folder + u"/conf.ini"_s);
 
-    const Result written = settings.write({{u"Edit1Text"_s, u"МОУ СОШ № "_s},
-                                           {u"Edit5Text"_s, u"10 б"_s},
-                                           {u"Edit6Text"_s, u"1991"_s}});
+    const Result written =
+        settings.write({{u"Edit1Text"_s, u"МОУ СОШ № "_s}, {u"Edit5Text"_s, u"10 б"_s}, {u"Edit6Text"_s, u"1991"_s}});
     QVERIFY2(written, qPrintable(written.errorText()));
 
     QCOMPARE(TestFiles::readAll(settings.path()),
@@ -565,7 +571,7 @@ void TestSettingsFile::refusedWriteLeavesEverythingAsItWas_data()
         << u"с этими значениями он стал бы больше 1 МБ, и программа не смогла бы его прочитать; сократите текст в полях"_s;
     QTest::newRow("a file of more than 1 MB, which is not the program's")
         << Fault::TooLarge << 10 << u"он больше 1 МБ: это не файл настроек программы, и он оставлен как есть"_s;
-    for (const int length : { 100, 3000, 100000 }) {
+    for (const int length : {100, 3000, 100000}) {
         QTest::addRow("a file size limit stops the write of an address of %d letters", length)
             << Fault::FileSizeLimit << length << u"файл больше, чем разрешено записывать"_s;
         QTest::addRow("a full disk stops the write of an address of %d letters", length)

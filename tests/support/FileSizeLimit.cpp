@@ -20,7 +20,9 @@ bool FileSizeLimit::isSupported()
 FileSizeLimit::FileSizeLimit(long long bytes, Overrun overrun)
 {
 #ifdef Q_OS_UNIX
-    struct rlimit limit {};
+    struct rlimit limit
+    {
+    };
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
         return;
     m_previousSoftLimit = static_cast<long long>(limit.rlim_cur);
@@ -30,7 +32,9 @@ FileSizeLimit::FileSizeLimit(long long bytes, Overrun overrun)
         m_handlerChanged = m_previousHandler != SIG_ERR;
     } else {
         // Ended, but without leaving a core file behind.
-        struct rlimit noCore {};
+        struct rlimit noCore
+        {
+        };
         setrlimit(RLIMIT_CORE, &noCore);
     }
     limit.rlim_cur = static_cast<rlim_t>(bytes);
@@ -45,7 +49,9 @@ FileSizeLimit::~FileSizeLimit()
 {
 #ifdef Q_OS_UNIX
     if (m_active) {
-        struct rlimit limit {};
+        struct rlimit limit
+        {
+        };
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(m_previousSoftLimit);
         setrlimit(RLIMIT_FSIZE, &limit);

@@ -51,7 +51,8 @@ QString SmallDisk::filePath(const QString &name) const
 bool SmallDisk::fill(const QString &name)
 {
 #ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(filePath(name)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(filePath(name)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const QByteArray block(512, 'f');

@@ -34,7 +34,7 @@ QString WriteFault::filePath(const QString &name) const
 
 QStringList WriteFault::ownEntries() const
 {
-    return m_kind == Kind::FullDisk ? QStringList { u"filler"_s } : QStringList();
+    return m_kind == Kind::FullDisk ? QStringList{u"filler"_s} : QStringList();
 }
 
 bool WriteFault::arm()

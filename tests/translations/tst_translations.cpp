@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -159,12 +160,16 @@ void TestTranslations::everyTranslatedMessageOfTheTreeIsInACatalogue()
         QSKIP("no lupdate this test can run: qt6-l10n-tools is not installed, or this is a cross-built test "
               "that cannot start the build host's");
     // A tr() in a file neither catalogue reads would go untranslated.
+    // Build trees are left out wherever they are (build*/, a Debian
+    // package's obj-*/ and debian/): their generated sources are not ours.
     QStringList folders;
-    for (const QString &folder :
-         QDir(QStringLiteral(STELMAR_SOURCE_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QDir root(QStringLiteral(STELMAR_SOURCE_DIR));
+    for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const bool buildTree = folder.startsWith(u"build"_s) || folder == u"debian"_s
+            || QFileInfo::exists(root.filePath(folder + u"/CMakeCache.txt"_s));
         if (folder != u"tests"_s && folder != u"third_party"_s && folder != u"bench"_s && folder != u"fuzz"_s
-            && !folder.startsWith(u"build"_s) && !folder.startsWith(u'.'))
-            folders.append(QStringLiteral(STELMAR_SOURCE_DIR) + u'/' + folder);
+            && !buildTree && !folder.startsWith(u'.'))
+            folders.append(root.filePath(folder));
     }
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());

@@ -24,8 +24,11 @@ Result DocumentFile::fontAvailable()
     // tables to embed.
     if (font.isValid() && font.supportsCharacter(QChar(u'Ж')) && !font.fontTable("cmap").isEmpty())
         return Result::success();
-    return Result::failure(u"нет шрифта с русскими буквами, чтобы разложить текст по страницам "
-                           u"(нужен Liberation Serif или Times New Roman)"_s);
+    // Through the translation system: the batch tool says it in the user's
+    // language.
+    return Result::failure(QCoreApplication::translate("DocumentFile",
+                                                       "нет шрифта с русскими буквами, чтобы разложить текст по "
+                                                       "страницам (нужен Liberation Serif или Times New Roman)"));
 }
 
 void DocumentFile::addShippedFonts()

@@ -19,6 +19,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentFile</name>
+    <message>
+        <source>нет шрифта с русскими буквами, чтобы разложить текст по страницам (нужен Liberation Serif или Times New Roman)</source>
+        <translation>no font with Russian letters to lay the text out in pages (Liberation Serif or Times New Roman is needed)</translation>
+    </message>
+</context>
+<context>
     <name>FileErrorText</name>
     <message>
         <source>на диске нет места</source>

@@ -1391,8 +1391,9 @@ void TestBatchTool::withoutAnyFontNoPrintedFormatIsWritten()
         QVERIFY(process.waitForFinished(120000));
         const QString err = TestFiles::consoleText(process.readAllStandardError());
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY2(err.endsWith(u"cannot write PDF or OpenDocument: нет шрифта с русскими буквами, чтобы разложить "
-                              u"текст по страницам (нужен Liberation Serif или Times New Roman)\n"_s),
+        // One language a line: the reason too is in the user's English.
+        QVERIFY2(err.endsWith(u"cannot write PDF or OpenDocument: no font with Russian letters to lay the text out "
+                              u"in pages (Liberation Serif or Times New Roman is needed)\n"_s),
                  qPrintable(err));
         QVERIFY(filesIn(outDir).isEmpty());
     }

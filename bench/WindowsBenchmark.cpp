@@ -210,6 +210,21 @@ struct Pairs
 {
     std::vector<double> ratios;
     std::vector<double> floors;
+    bool measuredFirst = true;
+
+    // Runs measure and floor one after the other, the order alternating
+    // from one call to the next; their results.
+    template <typename Measure, typename Floor> auto inTurn(Measure &&measure, Floor &&floor)
+    {
+        decltype(measure()) measured{};
+        if (measuredFirst)
+            measured = measure();
+        const auto floored = floor();
+        if (!measuredFirst)
+            measured = measure();
+        measuredFirst = !measuredFirst;
+        return std::pair{measured, floored};
+    }
 
     void add(double measured, double floor)
     {
@@ -269,16 +284,9 @@ void memoTypingLongAgainstShort(benchmark::State &state)
     QTextCursor longCursor = typingCursor(*longOne.memo, 10000);
     QTextCursor shortCursor = typingCursor(*shortOne.memo, 10);
     Pairs pairs;
-    bool longFirst = true;
     for (auto _ : state) {
-        double measured = 0;
-        double floor = 0;
-        if (longFirst)
-            measured = keystroke(longCursor, typed);
-        floor = keystroke(shortCursor, typed);
-        if (!longFirst)
-            measured = keystroke(longCursor, typed);
-        longFirst = !longFirst;
+        const auto [measured, floor] =
+            pairs.inTurn([&] { return keystroke(longCursor, typed); }, [&] { return keystroke(shortCursor, typed); });
         state.SetIterationTime(measured);
         pairs.add(measured, floor);
     }
@@ -305,15 +313,9 @@ void memoTypingAgainstPlainEdit(benchmark::State &state)
     QTextCursor memoCursor = typingCursor(*questionnaire.memo, 10);
     QTextCursor plainCursor = typingCursor(plain, 10);
     Pairs pairs;
-    bool memoFirst = true;
     for (auto _ : state) {
-        double measured = 0;
-        if (memoFirst)
-            measured = keystroke(memoCursor, u"у"_s);
-        const double floor = keystroke(plainCursor, u"у"_s);
-        if (!memoFirst)
-            measured = keystroke(memoCursor, u"у"_s);
-        memoFirst = !memoFirst;
+        const auto [measured, floor] =
+            pairs.inTurn([&] { return keystroke(memoCursor, u"у"_s); }, [&] { return keystroke(plainCursor, u"у"_s); });
         state.SetIterationTime(measured);
         pairs.add(measured, floor);
     }
@@ -339,22 +341,14 @@ void questionnaireWhileTheDictionaryLoads(benchmark::State &state)
         return secondsSince(start);
     };
     Pairs pairs;
-    bool loadingFirst = true;
     for (auto _ : state) {
-        double measured = 0;
-        double floor = 0;
         const auto whileLoading = [&] {
             SpellChecker checker;
             DictionaryLoader loader(checker);
             loader.start(affix);
-            measured = shown();
+            return shown();
         };
-        if (loadingFirst)
-            whileLoading();
-        floor = shown();
-        if (!loadingFirst)
-            whileLoading();
-        loadingFirst = !loadingFirst;
+        const auto [measured, floor] = pairs.inTurn(whileLoading, shown);
         state.SetIterationTime(measured);
         pairs.add(measured, floor);
         QCoreApplication::processEvents();
@@ -404,15 +398,9 @@ void questionnaireOpenedWithTheDictionary(benchmark::State &state)
     };
     Pairs times;
     Pairs memory;
-    bool withFirst = true;
     for (auto _ : state) {
-        Opened measured;
-        if (withFirst)
-            measured = open(withDictionary.path());
-        const Opened floor = open(without.path());
-        if (!withFirst)
-            measured = open(withDictionary.path());
-        withFirst = !withFirst;
+        const auto [measured, floor] =
+            times.inTurn([&] { return open(withDictionary.path()); }, [&] { return open(without.path()); });
         if (measured.seconds < 0 || floor.seconds < 0 || !measured.loaded || floor.loaded) {
             state.SkipWithError("the questionnaire was not opened as asked");
             return;
